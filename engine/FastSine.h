@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+// Sine from JUCE's rational approximation, driven over a whole 0..2pi cycle. The approximation
+// is only exact up to pi, so the second half-cycle bulges and ends at about -0.105; that step
+// back to 0 at every wrap is part of the oscillator's timbre and must not be "fixed".
+class FastSine
+{
+public:
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = (float) newSampleRate;
+        inverseSampleRate = 1.0f / (float) newSampleRate;
+    }
+
+    float process (float frequency) noexcept
+    {
+        phase = frequency * inverseSampleRate + phase;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        if (phase < 0.0f)
+            phase += 1.0f;
+
+        return juce::dsp::FastMathApproximations::sin (phase * 6.2831855f);
+    }
+
+    float getPhase() const noexcept { return phase; }
+
+private:
+    float sampleRate = 0.0f;
+    float inverseSampleRate = 0.0f;
+    float phase = 0.0f;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FastSine.h"
+#include "OutputStage.h"
+#include "PolyBlepSaw.h"
+
+// One swarm oscillator: sine or saw at a note plus offset, wandering by a random pitch drift of
+// up to +-0.05 semitone that is drawn anew every 64 samples, coloured by its own output stage.
+class Oscillator
+{
+public:
+    static constexpr int driftInterval = 64;
+
+    void prepare (double sampleRate) noexcept
+    {
+        sine.prepare (sampleRate);
+        saw.prepare (sampleRate);
+
+        stage.sampleRate = (float) sampleRate;
+        stage.drive = 1.0f;
+        stage.knee = 10.0f;
+        stage.inputGain = std::pow (10.0f, 0.0f * 0.05f);
+        stage.curve = 2.0f;
+        stage.outputGain = std::pow (10.0f, 1.0f * 0.05f);
+        stage.dirty = true;
+    }
+
+    float process (float note, float offset, int useSaw) noexcept
+    {
+        if (++driftCounter >= driftInterval)
+        {
+            driftCounter = 0;
+            drift = (random.nextFloat() - 0.5f) * 0.1f;
+        }
+
+        float frequency = std::exp ((((note + offset) + drift) - 69.0f) * 0.057762265f) * 440.0f;
+        frequency = frequency < 20.0f ? 20.0f : juce::jmin (frequency, 15000.0f);
+
+        const float v = useSaw != 0 ? saw.process (frequency) : sine.process (frequency);
+        return stage.processSample (v);
+    }
+
+    // Lets a test make the drift sequence repeatable; the product keeps the random seed that
+    // juce::Random picks for itself, so every oscillator wanders differently.
+    void setDriftSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    float getDrift() const noexcept { return drift; }
+    const FastSine& getSine() const noexcept { return sine; }
+    const PolyBlepSaw& getSaw() const noexcept { return saw; }
+
+private:
+    OutputStage stage;
+    juce::Random random;
+    FastSine sine;
+    PolyBlepSaw saw;
+    float drift = 0.0f;
+    int driftCounter = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cmath>
+
+// Per-sample tone stage behind every oscillator and behind the finished voice: an asymmetric
+// square-root waveshaper, a 0.1 s one-pole high-pass held at -1 from below, an output gain and a
+// DC blocker. The shaper's coefficients follow from curve, knee and the sample rate and are
+// derived lazily on the first sample after the owner raises `dirty`.
+//
+// The owner writes the six parameters and sets `dirty` in its prepare step; everything is plain
+// 32-bit float arithmetic in a fixed order, because the curve's colour depends on it.
+class OutputStage
+{
+public:
+    float processSample (float x) noexcept
+    {
+        if (dirty)
+            updateCoefficients();
+
+        x = (x * drive) * inputGain;
+
+        float w;
+        if (x >= 0.0f)
+            w = (safeSqrt ((posLinear - x) * x + posConstant) + posOffset) * shapeGain;
+        else // also taken by NaN, which fails the comparison above
+            w = ((safeSqrt (negConstant - (x + negLinear) * x) + negOffset) * shapeGain) * -1.0f;
+
+        float p = ((w - prevShaped) + prevHighPass) * hpCoefficient;
+        if (p < -1.0f)
+            p = -1.0f;
+
+        // Only the stored history is flushed, so the recursions never sink into denormals.
+        prevShaped = isTiny (w) ? 0.0f : w;
+        prevHighPass = isTiny (p) ? 0.0f : p;
+
+        const float q = p * outputGain;
+        const float y = (q - prevScaled) + prevOut * 0.995f;
+        prevScaled = q;
+        prevOut = y;
+        return y;
+    }
+
+    // Square root of the magnitude, zero inside +-1e-9 (so a slightly negative argument, or
+    // a negative one past the arc's end, still gives a finite value).
+    static float safeSqrt (float v) noexcept
+    {
+        if (v > 1.0e-9f)
+            return std::sqrt (v);
+        if (v < -1.0e-9f)
+            return std::sqrt (-v);
+        return 0.0f;
+    }
+
+    // State (kept across re-preparation).
+    float prevScaled = 0.0f;
+    float prevOut = 0.0f;
+
+    // Parameters, written by the owner (set `dirty` afterwards).
+    float inputGain = 1.0f;
+    float outputGain = 1.0f;
+    float curve = 1.0f;
+    float knee = 10.0f;
+    float drive = 1.0f;
+    float sampleRate = 44100.0f;
+    bool dirty = true;
+
+    // Derived coefficients.
+    float posLinear = 0.0f;
+    float posOffset = 0.0f;
+    float posConstant = 0.0f;
+    float negOffset = 0.0f;
+    float negLinear = 0.0f;
+    float negConstant = 0.0f;
+    float hpCoefficient = 0.0f;
+    float shapeGain = 0.0f;
+
+    // High-pass state.
+    float prevShaped = 0.0f;
+    float prevHighPass = 0.0f;
+
+private:
+    static bool isTiny (float v) noexcept { return v >= -1.0e-9f && v <= 1.0e-9f; }
+
+    void updateCoefficients() noexcept;
+};

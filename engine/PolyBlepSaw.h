@@ -1,0 +1,50 @@
+#pragma once
+
+// Rising sawtooth with a two-sample polynomial band-limited step at the wrap, followed by a
+// gentle DC blocker. The drop sits at phase 0.5, so the saw crosses 0 at phase 0.
+class PolyBlepSaw
+{
+public:
+    void prepare (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
+
+    float process (float frequency) noexcept
+    {
+        const float dt = frequency / sampleRate;
+        const float shifted = phase + 0.5f;
+        const float t = shifted - (float) (int) shifted;
+        const float naive = 2.0f * t - 1.0f;
+        float out = naive;
+
+        // Before prepare there is no rate to step by: the saw stands still at its naive value.
+        if (sampleRate > 0.0f && dt != 0.0f)
+        {
+            if (t < dt)
+            {
+                const float r = t / dt;
+                out = naive - (((r + r) - r * r) - 1.0f);
+            }
+            else if (t + dt > 1.0f)
+            {
+                const float r = (t - 1.0f) / dt;
+                out = naive - (((r * r) + (r + r)) + 1.0f);
+            }
+
+            phase = phase + dt;
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+        }
+
+        const float y = (out - prevRaw) + dcOut * 0.9997f;
+        prevRaw = out;
+        dcOut = y;
+        return y;
+    }
+
+    float getPhase() const noexcept { return phase; }
+
+private:
+    float sampleRate = 0.0f;
+    float phase = 0.0f;
+    float prevRaw = 0.0f;
+    float dcOut = 0.0f;
+};

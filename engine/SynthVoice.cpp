@@ -1,0 +1,279 @@
+#include "SynthVoice.h"
+
+#include <cmath>
+
+bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<SynthSound*> (sound) != nullptr;
+}
+
+void SynthVoice::startNote (int midiNoteNumber, float, juce::SynthesiserSound*, int)
+{
+    // Monophonic and free-running: a new note keeps the oscillator phases, the filters and the
+    // delay ring, and the envelope attacks from wherever it stands.
+    released = false;
+    note = (float) midiNoteNumber;
+    envelope.adsr.noteOn();
+}
+
+void SynthVoice::stopNote (float, bool allowTailOff)
+{
+    if (bButton != 0 && ! forceStop)
+        return;
+
+    // The release tail keeps the pitch and swarm of the last rendered sample, even when the
+    // synthesiser stops the same note twice.
+    if (! released)
+    {
+        heldPitch = pitch;
+        heldSwarm = swarm;
+        released = true;
+    }
+
+    envelope.adsr.noteOff();
+
+    if (! allowTailOff || ! envelope.adsr.isActive())
+        clearCurrentNote();
+
+    forceStop = false;
+}
+
+void SynthVoice::pitchWheelMoved (int) {}
+
+void SynthVoice::controllerMoved (int, int) {}
+
+//==============================================================================
+void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutputChannels)
+{
+    const auto numChannels = juce::jmax (1, numOutputChannels);
+
+    oscillatorBank.prepare (newSampleRate);
+    envelope.adsr.setSampleRate (newSampleRate);
+
+    const juce::dsp::ProcessSpec spec { newSampleRate,
+                                        (juce::uint32) juce::jmax (0, samplesPerBlock),
+                                        (juce::uint32) numChannels };
+    ladder.prepare (spec);
+    ladder.reset();
+    ladder.setMode (juce::dsp::LadderFilterMode::LPF24);
+
+    const auto limitToNyquist = [newSampleRate] (float frequency)
+    {
+        return juce::jmin (0.9f * ((float) newSampleRate / 2.0f), frequency);
+    };
+
+    // Each filter is reset again after its coefficients arrive, so that the state for the new
+    // filter order is allocated here rather than by the first sample on the audio thread.
+    lowPass.prepare (spec);
+    lowPass.reset();
+    lowPass.coefficients = juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (newSampleRate, limitToNyquist (5000.0f));
+    lowPass.reset();
+
+    bassBoost.prepare (spec);
+    bassBoost.reset();
+    bassBoost.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (newSampleRate, limitToNyquist (70.0f), 0.4f, 2.1f);
+    bassBoost.reset();
+
+    sampleRate = newSampleRate;
+    if (sampleRate > 0.0)
+        gainSmoothed.reset (sampleRate, gainRampSeconds);
+    gainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (volumeDb));
+
+    outputStage.sampleRate = (float) newSampleRate;
+    outputStage.drive = 1.0f;
+    outputStage.knee = 10.0f;
+    outputStage.inputGain = std::pow (10.0f, 0.0f * 0.05f);
+    outputStage.curve = 3.0f;
+    outputStage.outputGain = std::pow (10.0f, 1.0f * 0.05f);
+    outputStage.dirty = true;
+
+    delaySamples = juce::jmax (1, (int) ((float) newSampleRate * 0.003f));
+    delayLine.assign ((size_t) delaySamples + 2, 0.0f);
+    delayWritePos = 0;
+
+    // Room for the host's usual block, so the first blocks need no allocation.
+    voiceBuffer.setSize (numChannels, juce::jmax (0, samplesPerBlock), false, false, true);
+}
+
+void SynthVoice::setADSR (float attack, float decay, float sustain, float release) noexcept
+{
+    envelope.setParameters (attack, decay, sustain, release);
+}
+
+void SynthVoice::setParams (float newVolumeDb, float newPitchRange, float newClusterPreset,
+                            float newPitchFloor, float newFilterSwarmFrequency, int newSinSaw,
+                            float newSwarmControlRange, int newPower, int newSwarmFilterControl,
+                            float newSwarmRibbon, float newPitchRibbon) noexcept
+{
+    volumeDb = newVolumeDb;
+    pitchRange = newPitchRange;
+    clusterPreset = newClusterPreset;
+    pitchFloor = newPitchFloor;
+    filterSwarmFrequency = newFilterSwarmFrequency;
+    sinSaw = newSinSaw;
+    swarmControlRange = newSwarmControlRange;
+    power = newPower;
+    swarmFilterControl = newSwarmFilterControl;
+    swarmRibbon = newSwarmRibbon;
+    pitchRibbon = newPitchRibbon;
+}
+
+void SynthVoice::setFilterParams (float newFilterFloor, float resonance, float drive,
+                                  float newFilterEnvelope, bool newFilterTrackingOn,
+                                  float newFilterTracking) noexcept
+{
+    filterFloor = newFilterFloor;
+    filterEnvelope = newFilterEnvelope;
+    filterTrackingOn = newFilterTrackingOn;
+    filterTracking = newFilterTracking;
+
+    // The ladder smooths resonance itself and ignores a repeated target.
+    ladder.setResonance (resonance);
+    ladder.setDrive (drive);
+}
+
+void SynthVoice::setOscEnables (const bool* enables) noexcept
+{
+    oscEnables = enables;
+}
+
+void SynthVoice::setAB (int newAButton, int newBButton) noexcept
+{
+    aButton = newAButton;
+    bButton = newBButton;
+}
+
+//==============================================================================
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+{
+    // With power off a sounding note stands still, envelope included, and resumes later.
+    if (! isVoiceActive() || power == 0)
+        return;
+
+    const auto numChannels = outputBuffer.getNumChannels();
+
+    // Nothing to render into, or not prepared yet (no delay ring, no rates).
+    if (numChannels <= 0 || delayLine.empty())
+        return;
+
+    voiceBuffer.setSize (numChannels, numSamples, false, false, true);
+
+    auto* left = voiceBuffer.getWritePointer (0);
+    auto* right = numChannels > 1 ? voiceBuffer.getWritePointer (1) : left;
+
+    // Only the voice's two channels carry sound; anything beyond gets silence, never stale data.
+    for (int ch = 2; ch < numChannels; ++ch)
+        voiceBuffer.clear (ch, 0, numSamples);
+
+    gainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (volumeDb));
+
+    const auto ringSize = (int) delayLine.size();
+
+    if (oscEnables == nullptr)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float env = envelope.adsr.getNextSample();
+
+        updatePitchAndSwarm (env);
+        const float x = oscillatorBank.process (pitch, swarm, sinSaw, oscEnables);
+        updateCutoff (env);
+
+        ladder.updateSmoothers();
+        float y = ladder.processSample (x, 0);
+        y = lowPass.processSample (y);
+        y = bassBoost.processSample (y);
+        y = outputStage.processSample (y);
+
+        const float s = (gainSmoothed.getNextValue() * y) * env;
+        left[i] = s;
+
+        // Written before it is read, so the right channel lags by exactly delaySamples.
+        if (right != left)
+        {
+            delayLine[(size_t) delayWritePos] = s;
+            auto readPos = delayWritePos - delaySamples;
+            if (readPos < 0)
+                readPos += ringSize;
+            right[i] = delayLine[(size_t) readPos];
+
+            if (++delayWritePos >= ringSize)
+                delayWritePos = 0;
+        }
+    }
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        outputBuffer.addFrom (ch, startSample, voiceBuffer, ch, 0, numSamples);
+
+    if (! envelope.adsr.isActive())
+        clearCurrentNote();
+}
+
+void SynthVoice::updatePitchAndSwarm (float env) noexcept
+{
+    if (released)
+    {
+        pitch = heldPitch;
+        swarm = heldSwarm;
+        return;
+    }
+
+    const float base = aButton == 1 ? note : note + pitchFloor;
+
+    // Truncated toward zero and kept within the table; negative values and NaN give 0.
+    int k = 0;
+    if (pitchRange >= 1.0f)
+        k = pitchRange >= 5.0f ? 5 : (int) pitchRange;
+
+    pitch = (float) pitchRangeSemitones[k] * pitchRibbon + base;
+
+    float c;
+    if (swarmFilterControl != 0)
+    {
+        c = swarmRibbon;
+    }
+    else
+    {
+        const float trk = filterTrackingOn ? ((note - 60.0f) * filterTracking) / 60.0f : 0.0f;
+        const float t = (env * filterEnvelope + filterSwarmFrequency) + trk;
+        c = juce::jlimit (0.0f, 1.0f, t);
+    }
+
+    int cp = 0;
+    if (clusterPreset >= 1.0f)
+        cp = clusterPreset >= 5.0f ? 5 : (int) clusterPreset;
+
+    swarm = cp <= 0 ? swarmControlRange * c
+                    : swarmControlRange * clusterPresetAmounts[cp];
+}
+
+void SynthVoice::updateCutoff (float env) noexcept
+{
+    const float span = cutoffSpanSemitones;
+    float b;
+
+    if (swarmFilterControl != 0)
+    {
+        const float trk = filterTrackingOn ? (note - 60.0f) * filterTracking : 0.0f;
+        b = ((span * filterSwarmFrequency + filterFloor) + (env * filterEnvelope) * span) + trk;
+    }
+    else
+    {
+        b = span * swarmRibbon + filterFloor;
+    }
+
+    b = juce::jlimit (0.0f, 127.0f, b);
+
+    float hz = std::exp ((b - 69.0f) * 0.057762265f) * 440.0f;
+    if (hz < 20.0f)
+        hz = 20.0f;
+
+    // The ladder's cutoff update costs an exponential and restarts its smoother, so it is only
+    // sent when the value changes (NaN compares unequal and is sent).
+    if (hz != lastCutoffHz)
+    {
+        ladder.setCutoffFrequencyHz (hz);
+        lastCutoffHz = hz;
+    }
+}

@@ -1,10 +1,348 @@
 #include "Quorvel2AudioProcessor.h"
 
-Quorvel2AudioProcessor::Quorvel2AudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include <cmath>
+
+namespace
 {
+const juce::Identifier stateType { "Quorvel2" };
+const juce::String snapshotTag { "PresetSnapshot" };
+const juce::Identifier currentPresetNameKey { "currentPresetName" };
+const juce::Identifier currentPresetFolderKey { "currentPresetFolder" };
+
+// Switch and index values arrive as floats; the voice takes them as ints, truncated toward zero.
+// A value that is not a number counts as 0 instead of being undefined.
+int truncated (float value) noexcept
+{
+    if (std::isnan (value))
+        return 0;
+
+    return (int) juce::jlimit (-1.0e6f, 1.0e6f, value);
 }
 
+// Flags are on for every value but 0 (a value that is not a number included).
+bool isOn (float value) noexcept
+{
+    return value != 0.0f;
+}
+} // namespace
+
+//==================================================================================================
+Quorvel2AudioProcessor::Quorvel2AudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, &undoManager, stateType, createParameterLayout()),
+      presetManager (apvts)
+{
+    const auto lookups = parameterSlots();
+
+    for (const auto& [id, slot] : lookups)
+    {
+        *slot = apvts.getRawParameterValue (id);
+        jassert (*slot != nullptr);
+    }
+
+    synth.addSound (new SynthSound());
+    synth.addVoice (new SynthVoice());
+
+    for (const auto& [id, slot] : lookups)
+        apvts.addParameterListener (id, this);
+}
+
+Quorvel2AudioProcessor::~Quorvel2AudioProcessor()
+{
+    for (const auto& [id, slot] : parameterSlots())
+        apvts.removeParameterListener (id, this);
+}
+
+std::array<std::pair<const char*, std::atomic<float>**>, 31> Quorvel2AudioProcessor::parameterSlots() noexcept
+{
+    return { {
+        { ParamID::volume,               &volumeParam },
+        { ParamID::pitchRange,           &pitchRangeParam },
+        { ParamID::clusterPreset,        &clusterPresetParam },
+        { ParamID::pitchFloor,           &pitchFloorParam },
+        { ParamID::filterSwarmFrequency, &filterSwarmFrequencyParam },
+        { ParamID::attack,               &attackParam },
+        { ParamID::decay,                &decayParam },
+        { ParamID::sustain,              &sustainParam },
+        { ParamID::release,              &releaseParam },
+        { ParamID::filterFrequencyFloor, &filterFrequencyFloorParam },
+        { ParamID::filterEnvelope,       &filterEnvelopeParam },
+        { ParamID::filterResonance,      &filterResonanceParam },
+        { ParamID::filterDrive,          &filterDriveParam },
+        { ParamID::filterTracking,       &filterTrackingParam },
+        { ParamID::filterTrackingOn,     &filterTrackingOnParam },
+        { ParamID::swarmControlRange,    &swarmControlRangeParam },
+        { ParamID::sinSaw,               &sinSawParam },
+        { ParamID::swarmFilterControl,   &swarmFilterControlParam },
+        { ParamID::power,                &powerParam },
+        { ParamID::oscOn[0],             &oscOnParams[0] },
+        { ParamID::oscOn[1],             &oscOnParams[1] },
+        { ParamID::oscOn[2],             &oscOnParams[2] },
+        { ParamID::oscOn[3],             &oscOnParams[3] },
+        { ParamID::oscOn[4],             &oscOnParams[4] },
+        { ParamID::oscOn[5],             &oscOnParams[5] },
+        { ParamID::oscOn[6],             &oscOnParams[6] },
+        { ParamID::oscOn[7],             &oscOnParams[7] },
+        { ParamID::aButton,              &aButtonParam },
+        { ParamID::bButton,              &bButtonParam },
+        { ParamID::swarmRibbon,          &swarmRibbonParam },
+        { ParamID::pitchRibbon,          &pitchRibbonParam },
+    } };
+}
+
+//==================================================================================================
+const juce::String Quorvel2AudioProcessor::getName() const { return "Quorvel2"; }
+void Quorvel2AudioProcessor::releaseResources() {}
+double Quorvel2AudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool Quorvel2AudioProcessor::acceptsMidi() const { return true; }
+bool Quorvel2AudioProcessor::producesMidi() const { return false; }
+bool Quorvel2AudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* Quorvel2AudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool Quorvel2AudioProcessor::hasEditor() const { return true; }
+int Quorvel2AudioProcessor::getNumPrograms() { return 1; }
+int Quorvel2AudioProcessor::getCurrentProgram() { return 0; }
+void Quorvel2AudioProcessor::setCurrentProgram (int) {}
+const juce::String Quorvel2AudioProcessor::getProgramName (int) { return "Default"; }
+void Quorvel2AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool Quorvel2AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+void Quorvel2AudioProcessor::parameterChanged (const juce::String&, float) {}
+
+//==================================================================================================
+void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+
+    // The ribbon gate may start a note from the message thread at any time; it must not land in
+    // the middle of the voice's preparation.
+    const juce::ScopedLock sl (synth.getLock());
+    synthVoice = nullptr;
+
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+    {
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+        {
+            voice->prepare (sampleRate, samplesPerBlock, getTotalNumOutputChannels());
+            synthVoice = voice;
+        }
+    }
+
+    filteredMidi.ensureSize (4096);
+}
+
+void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels();
+         channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    // Lives for this call only; the voice reads it while this call renders.
+    bool oscEnables[8];
+    for (int i = 0; i < 8; ++i)
+        oscEnables[i] = isOn (oscOnParams[i]->load());
+
+    if (synthVoice != nullptr)
+    {
+        // The ribbon gate starts and stops the voice's note from the message thread under the
+        // synthesiser's lock; holding it here keeps these few writes from landing inside one.
+        const juce::ScopedLock sl (synth.getLock());
+        handOverParameters (oscEnables);
+
+        if (interruptRequested.load())
+        {
+            synthVoice->forceStop = true;
+            synthVoice->stopNote (0.0f, true);
+            interruptRequested.exchange (false);
+        }
+    }
+
+    gateMidi (midiMessages);
+
+    synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = softClip (samples[i]);
+    }
+}
+
+void Quorvel2AudioProcessor::handOverParameters (const bool* oscEnables) noexcept
+{
+    synthVoice->setADSR (attackParam->load(), decayParam->load(), sustainParam->load(), releaseParam->load());
+
+    synthVoice->setParams (volumeParam->load(),
+                           pitchRangeParam->load(),
+                           clusterPresetParam->load(),
+                           pitchFloorParam->load(),
+                           filterSwarmFrequencyParam->load(),
+                           truncated (sinSawParam->load()),
+                           swarmControlRangeParam->load(),
+                           truncated (powerParam->load()),
+                           truncated (swarmFilterControlParam->load()),
+                           swarmRibbonParam->load(),
+                           pitchRibbonParam->load());
+
+    synthVoice->setFilterParams (filterFrequencyFloorParam->load(),
+                                 filterResonanceParam->load(),
+                                 filterDriveParam->load(),
+                                 filterEnvelopeParam->load(),
+                                 isOn (filterTrackingOnParam->load()),
+                                 filterTrackingParam->load());
+
+    synthVoice->setOscEnables (oscEnables);
+    synthVoice->setAB (truncated (aButtonParam->load()), truncated (bButtonParam->load()));
+}
+
+void Quorvel2AudioProcessor::gateMidi (juce::MidiBuffer& midiMessages) noexcept
+{
+    const auto a = truncated (aButtonParam->load());
+    const auto b = truncated (bButtonParam->load());
+
+    if (a != 0)
+        return;
+
+    if (b == 0)
+    {
+        midiMessages.clear();
+        return;
+    }
+
+    if (b != 1 || gateOn.load())
+        return;
+
+    // B mode with the ribbon up: only new notes are held back; note-offs (also as note-ons of
+    // velocity 0), controllers and everything else go through at their own positions.
+    filteredMidi.clear();
+
+    for (const auto metadata : midiMessages)
+    {
+        const auto* bytes = metadata.data;
+        const bool soundingNoteOn = metadata.numBytes >= 3 && (bytes[0] & 0xf0) == 0x90 && bytes[2] != 0;
+
+        if (! soundingNoteOn)
+            filteredMidi.addEvent (bytes, metadata.numBytes, metadata.samplePosition);
+    }
+
+    midiMessages.swapWith (filteredMidi);
+}
+
+float Quorvel2AudioProcessor::softClip (float sample) noexcept
+{
+    const auto magnitude = std::abs (sample);
+
+    if (! (magnitude > 0.8f))
+        return sample;
+
+    const auto knee = 0.8f + 0.2f * std::tanh ((magnitude - 0.8f) * 5.0f);
+    return std::copysign (knee, sample);
+}
+
+void Quorvel2AudioProcessor::setGate (bool on)
+{
+    if (on == gateOn.load())
+        return;
+
+    if (truncated (aButtonParam->load()) != 1)
+    {
+        if (on)
+            synth.startGateNote (127.0f);
+        else
+            synth.stopGateNote (127.0f, true);
+    }
+
+    gateOn.exchange (on);
+}
+
+//==================================================================================================
+void Quorvel2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // One step against the editor's preset actions: the written parameters and the written preset
+    // belong together.
+    const juce::ScopedLock presetLock (presetManager.getLock());
+
+    auto xml = apvts.copyState().createXml();
+    const auto current = presetManager.getCurrentPreset();
+
+    xml->setAttribute (currentPresetNameKey, current.name.isEmpty() ? juce::String (PresetManager::unsavedName)
+                                                                     : current.name);
+    xml->setAttribute (currentPresetFolderKey, current.folder);
+
+    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+
+        if (child->getTagName().equalsIgnoreCase (snapshotTag))
+            xml->removeChildElement (child, true);
+
+        child = next;
+    }
+
+    if (! current.snapshot.isEmpty())
+    {
+        auto* snapshot = xml->createNewChildElement (snapshotTag);
+
+        for (int i = 0; i < current.snapshot.size(); ++i)
+            snapshot->setAttribute ("p" + juce::String (i), (double) current.snapshot[i]);
+    }
+
+    copyXmlToBinary (*xml, destData);
+}
+
+void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    const auto name = xml->getStringAttribute (currentPresetNameKey);
+    const auto folder = xml->getStringAttribute (currentPresetFolderKey);
+
+    juce::Array<float> snapshot;
+
+    for (auto* child = xml->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child->getTagName().equalsIgnoreCase (snapshotTag))
+        {
+            for (int i = 0;; ++i)
+            {
+                const auto key = "p" + juce::String (i);
+
+                if (! child->hasAttribute (key))
+                    break;
+
+                snapshot.add ((float) child->getStringAttribute (key).getDoubleValue());
+            }
+
+            break;
+        }
+    }
+
+    const juce::ScopedLock presetLock (presetManager.getLock());
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+
+    if (name.isNotEmpty() && name != PresetManager::unsavedName)
+        presetManager.restoreCurrentPreset (name, folder, snapshot);
+}
+
+//==================================================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new Quorvel2AudioProcessor();

@@ -2,31 +2,108 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// Placeholder processor: silent, stereo out, MIDI in. Replaced by the full processor.
-class Quorvel2AudioProcessor : public juce::AudioProcessor
+#include "ParameterLayout.h"
+#include "PresetManager.h"
+#include "RibbonGateSynthesiser.h"
+#include "SynthVoice.h"
+
+#include <array>
+#include <atomic>
+#include <utility>
+
+// The object the host talks to: buses and identity, the 31 parameters with their undo history,
+// the preset library, and the synthesiser that plays the single swarm voice from host MIDI and
+// from the editor's pitch ribbon.
+class Quorvel2AudioProcessor : public juce::AudioProcessor,
+                               public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     Quorvel2AudioProcessor();
-    ~Quorvel2AudioProcessor() override = default;
+    ~Quorvel2AudioProcessor() override;
 
-    const juce::String getName() const override { return "Quorvel2"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return new juce::GenericAudioProcessorEditor (*this); }
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // The pitch ribbon's gate (message thread): pressed plays the voice without MIDI unless the
+    // A button is on; the state always follows, and it opens the MIDI gate in B mode.
+    void setGate (bool on);
+
+    // The output soft clipper: identity up to 0.8 in magnitude, then a tanh knee towards 1.0.
+    static float softClip (float sample) noexcept;
+
+    // For tests and diagnostics: the synthesiser that renders the voice.
+    RibbonGateSynthesiser& getSynthesiser() noexcept { return synth; }
+    SynthVoice* getPreparedVoice() const noexcept { return synthVoice; }
+
+    //==============================================================================================
+    // Shared with the editor.
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::atomic<float>* volumeParam = nullptr;
+    std::atomic<float>* pitchRangeParam = nullptr;
+    std::atomic<float>* clusterPresetParam = nullptr;
+    std::atomic<float>* pitchFloorParam = nullptr;
+    std::atomic<float>* filterSwarmFrequencyParam = nullptr;
+    std::atomic<float>* swarmControlRangeParam = nullptr;
+    std::atomic<float>* sinSawParam = nullptr;
+    std::atomic<float>* swarmFilterControlParam = nullptr;
+    std::atomic<float>* powerParam = nullptr;
+    std::atomic<float>* aButtonParam = nullptr;
+    std::atomic<float>* bButtonParam = nullptr;
+    std::atomic<float>* oscOnParams[8] {};
+    std::atomic<float>* attackParam = nullptr;
+    std::atomic<float>* decayParam = nullptr;
+    std::atomic<float>* sustainParam = nullptr;
+    std::atomic<float>* releaseParam = nullptr;
+    std::atomic<float>* filterFrequencyFloorParam = nullptr;
+    std::atomic<float>* filterEnvelopeParam = nullptr;
+    std::atomic<float>* filterResonanceParam = nullptr;
+    std::atomic<float>* filterDriveParam = nullptr;
+    std::atomic<float>* filterTrackingParam = nullptr;
+    std::atomic<float>* filterTrackingOnParam = nullptr;
+
+    // Raised by the editor's interrupt button; the next block forces the voice into its release.
+    std::atomic<bool> interruptRequested { false };
+
+    std::atomic<float>* swarmRibbonParam = nullptr;
+    std::atomic<float>* pitchRibbonParam = nullptr;
+
+    std::atomic<bool> gateOn { false };
+
+    PresetManager presetManager;
 
 private:
+    // Every parameter pointer with its ID, in the order of look-up and listener registration.
+    std::array<std::pair<const char*, std::atomic<float>**>, 31> parameterSlots() noexcept;
+
+    void handOverParameters (const bool* oscEnables) noexcept;
+    void gateMidi (juce::MidiBuffer& midiMessages) noexcept;
+
+    RibbonGateSynthesiser synth;
+    SynthVoice* synthVoice = nullptr;
+
+    // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.
+    juce::MidiBuffer filteredMidi;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Quorvel2AudioProcessor)
 };

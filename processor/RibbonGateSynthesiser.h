@@ -28,6 +28,10 @@ public:
     // True while a voice sounds the gate's note (also during its release).
     bool isGateNoteSounding();
 
+    // The lock that guards every note method and the whole of rendering (recursive). Code that
+    // changes a voice from outside those methods holds it too.
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+
     //==============================================================================
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;

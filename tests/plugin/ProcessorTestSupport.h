@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Quorvel2AudioProcessor.h"
+#include "TestSupport.h"
+
+#include <cmath>
+
+// Helpers shared by the processor tests: parameter access by ID and block rendering.
+namespace processor_test
+{
+inline void setParameter (Quorvel2AudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+inline float parameterValue (Quorvel2AudioProcessor& processor, const char* id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+struct BlockStats
+{
+    float peak = 0.0f;
+    bool finite = true;
+};
+
+inline BlockStats stats (const juce::AudioBuffer<float>& buffer)
+{
+    BlockStats s;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto x = buffer.getSample (channel, i);
+            s.finite = s.finite && std::isfinite (x);
+            s.peak = std::max (s.peak, std::abs (x));
+        }
+
+    return s;
+}
+
+// Renders `blocks` blocks of `blockSize` samples with no MIDI and returns the peak over all.
+inline BlockStats renderSilence (Quorvel2AudioProcessor& processor, int blocks, int blockSize = 512)
+{
+    BlockStats total;
+    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), blockSize);
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        const auto s = stats (buffer);
+        total.peak = std::max (total.peak, s.peak);
+        total.finite = total.finite && s.finite;
+    }
+
+    return total;
+}
+
+inline void processMidi (Quorvel2AudioProcessor& processor, const juce::MidiMessage& message, int blockSize = 512)
+{
+    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (message, 0);
+    processor.processBlock (buffer, midi);
+}
+} // namespace processor_test

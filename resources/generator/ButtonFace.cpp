@@ -18,8 +18,8 @@ juce::Image art::drawButtonFace (bool lightGrey)
     g.fillEllipse (circle (centre, outer));
 
     fillLitCircle (g, centre, outer - 6.0f,
-                   juce::Colour (lightGrey ? 0xffeceee9 : 0xff5e625f),
-                   juce::Colour (lightGrey ? 0xff7f827e : 0xff1b1c1b));
+                   juce::Colour (lightGrey ? 0xffeceee9 : 0xff767a77),
+                   juce::Colour (lightGrey ? 0xff7f827e : 0xff202221));
     strokeLitRim (g, centre, outer - 9.0f, 5.0f,
                   juce::Colours::white.withAlpha (lightGrey ? 0.6f : 0.25f),
                   juce::Colours::black.withAlpha (0.3f));
@@ -29,16 +29,16 @@ juce::Image art::drawButtonFace (bool lightGrey)
                                              juce::Colour (lightGrey ? 0xff9a9d98 : 0xff3a3d3b), centre.x, centre.y + capRadius, false));
     g.fillEllipse (circle (centre, capRadius + 9.0f));
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (lightGrey ? 0xfff6f7f4 : 0xff4d514e),
+    g.setGradientFill (juce::ColourGradient (juce::Colour (lightGrey ? 0xfff6f7f4 : 0xff646865),
                                              centre.x - 0.3f * capRadius, centre.y - 0.4f * capRadius,
-                                             juce::Colour (lightGrey ? 0xff9fa29d : 0xff1a1b1a),
+                                             juce::Colour (lightGrey ? 0xff9fa29d : 0xff262827),
                                              centre.x + 0.6f * capRadius, centre.y + 0.9f * capRadius, true));
     g.fillEllipse (circle (centre, capRadius));
 
     // Soft sheen on the upper part of the dome.
     const juce::Rectangle<float> sheen { centre.x - 0.62f * capRadius, centre.y - 0.86f * capRadius,
                                          1.24f * capRadius, 0.8f * capRadius };
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (lightGrey ? 0.35f : 0.1f), 0.0f, sheen.getY(),
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (lightGrey ? 0.35f : 0.14f), 0.0f, sheen.getY(),
                                              juce::Colours::white.withAlpha (0.0f), 0.0f, sheen.getBottom(), false));
     g.fillEllipse (sheen);
 

@@ -111,6 +111,19 @@ TEST (Artwork, SwitchHalvesShowTwoDifferentStates)
     const auto image = decode (BinaryData::switch_offon_png, BinaryData::switch_offon_pngSize);
     ASSERT_EQ (image.getHeight(), 2 * image.getWidth());
     EXPECT_GT (countDifferingPixels (image, { 0, 0, 56, 56 }, { 0, 56, 56, 56 }), 200);
+
+    // The panel prints the switches' legends 12 to 32 pixels above or below their centres, under
+    // the switch; the image must leave those bands clear or the legends disappear.
+    for (const int half : { 0, 56 })
+    {
+        for (int x = 0; x < 56; ++x)
+        {
+            for (int y = 0; y < 13; ++y)
+                ASSERT_EQ (image.getPixelAt (x, half + y).getAlpha(), 0) << x << ", " << half + y;
+            for (int y = 44; y < 56; ++y)
+                ASSERT_EQ (image.getPixelAt (x, half + y).getAlpha(), 0) << x << ", " << half + y;
+        }
+    }
 }
 
 TEST (Artwork, ButtonFacesAreRoundOnTransparentSquares)

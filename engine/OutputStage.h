@@ -18,12 +18,7 @@ public:
             updateCoefficients();
 
         x = (x * drive) * inputGain;
-
-        float w;
-        if (x >= 0.0f)
-            w = (safeSqrt ((posLinear - x) * x + posConstant) + posOffset) * shapeGain;
-        else // also taken by NaN, which fails the comparison above
-            w = ((safeSqrt (negConstant - (x + negLinear) * x) + negOffset) * shapeGain) * -1.0f;
+        const float w = shape (x);
 
         float p = ((w - prevShaped) + prevHighPass) * hpCoefficient;
         if (p < -1.0f)
@@ -38,6 +33,18 @@ public:
         prevScaled = q;
         prevOut = y;
         return y;
+    }
+
+    // The static curve alone, with the current coefficients: the positive half follows a
+    // circular arc (it tops out at posLinear / 2 and falls beyond), the negative half is
+    // slightly expanded.
+    float shape (float x) const noexcept
+    {
+        if (x >= 0.0f)
+            return (safeSqrt ((posLinear - x) * x + posConstant) + posOffset) * shapeGain;
+
+        // Also taken by NaN, which fails the comparison above.
+        return ((safeSqrt (negConstant - (x + negLinear) * x) + negOffset) * shapeGain) * -1.0f;
     }
 
     // Square root of the magnitude, zero inside +-1e-9 (so a slightly negative argument, or

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "OscillatorBank.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// Phase step between two consecutive readings, across the wrap.
+float phaseStep (float before, float after)
+{
+    const float step = after - before;
+    return step < 0.0f ? step + 1.0f : step;
+}
+} // namespace
+
+TEST (FastSine, WaveformOverTheWholeCycle)
+{
+    // Prepared at 1 Hz, one call with frequency p lands a fresh sine on phase p.
+    struct Case { float phase, value; };
+    const Case cases[] = {
+        { 0.1f, 0.58779f }, { 0.25f, 1.0f }, { 0.5f, -0.00001f },
+        // The second half bulges and never comes back to zero.
+        { 0.6f, -0.58793f }, { 0.75f, -1.00288f }, { 0.9f, -0.61723f }, { 0.99f, -0.15608f },
+    };
+
+    for (const auto& c : cases)
+    {
+        FastSine sine;
+        sine.prepare (1.0);
+        EXPECT_NEAR (sine.process (c.phase), c.value, 2.0e-5f) << "phase " << c.phase;
+    }
+}
+
+TEST (FastSine, EveryCycleEndsWithAStepBackToZero)
+{
+    FastSine sine;
+    sine.prepare (48000.0);
+
+    float previous = sine.process (20.0f);
+    float previousPhase = sine.getPhase();
+    int wraps = 0;
+
+    for (int i = 0; i < 48000 / 20 * 3 + 10; ++i)
+    {
+        const float value = sine.process (20.0f);
+        if (sine.getPhase() < previousPhase)
+        {
+            ++wraps;
+            EXPECT_NEAR (previous, -0.105f, 0.002f);
+            EXPECT_NEAR (value - previous, 0.105f, 0.003f);
+        }
+        previous = value;
+        previousPhase = sine.getPhase();
+    }
+    EXPECT_EQ (wraps, 3);
+}
+
+TEST (PolyBlepSaw, SmoothsTheDropNearTheWrap)
+{
+    // At 441 Hz and 44100 Hz (dt 0.01) the naive saw reads 0.99 at phase 0.495 and -0.99 at 0.505.
+    // A first step of a chosen size lands the phase there; its own output is (near) zero, so the
+    // second output is the anti-aliased value itself.
+    struct Case { float firstStepHz, expected; };
+    const Case cases[] = { { 0.495f * 44100.0f, 0.74f }, { 0.505f * 44100.0f, -0.74f } };
+
+    for (const auto& c : cases)
+    {
+        PolyBlepSaw saw;
+        saw.prepare (44100.0);
+        const float first = saw.process (c.firstStepHz);
+        EXPECT_NEAR (first, 0.0f, 1.0e-3f);
+        const float second = saw.process (441.0f);
+        EXPECT_NEAR (second + 0.0003f * first, c.expected, 1.0e-4f) << "after a step of " << c.firstStepHz << " Hz";
+    }
+}
+
+TEST (PolyBlepSaw, RisesThroughZeroAtPhaseZeroAndBlocksDc)
+{
+    PolyBlepSaw saw;
+    saw.prepare (48000.0);
+    EXPECT_EQ (saw.process (100.0f), 0.0f);
+
+    double sum = 0.0;
+    for (int i = 0; i < 48000 * 4; ++i)
+        sum += saw.process (100.0f);
+    EXPECT_LT (std::abs (sum / (48000.0 * 4.0)), 0.01);
+}
+
+TEST (PolyBlepSaw, StandsStillBeforePrepare)
+{
+    PolyBlepSaw saw;
+    EXPECT_EQ (saw.process (440.0f), 0.0f);
+    EXPECT_EQ (saw.getPhase(), 0.0f);
+}
+
+TEST (Oscillator, PitchAndClampingWithoutDrift)
+{
+    // The first 63 samples carry no drift, so the phase step shows the exact frequency.
+    struct Case { float note, offset, hz; };
+    const Case cases[] = {
+        { 69.0f, 0.0f, 440.0f }, { 81.0f, 0.0f, 880.0f }, { 57.0f, 0.0f, 220.0f }, { 60.0f, 9.0f, 440.0f },
+        { 0.0f, 0.0f, 20.0f }, { -30.0f, 0.0f, 20.0f }, { 40.0f, -40.0f, 20.0f },
+        { 131.0f, 0.0f, 15000.0f }, { 130.0f, 0.0f, 14917.24f }, { 100.0f, 40.0f, 15000.0f },
+    };
+    const double sampleRate = 44100.0;
+
+    for (int useSaw : { 0, 1 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "note " << c.note << " + " << c.offset << (useSaw ? " saw" : " sine"));
+            Oscillator oscillator;
+            oscillator.prepare (sampleRate);
+
+            const auto phase = [&] { return useSaw ? oscillator.getSaw().getPhase() : oscillator.getSine().getPhase(); };
+            for (int i = 0; i < 63; ++i)
+            {
+                const float before = phase();
+                oscillator.process (c.note, c.offset, useSaw);
+                EXPECT_NEAR (phaseStep (before, phase()) * (float) sampleRate, c.hz, c.hz * 1.0e-4f);
+            }
+            EXPECT_EQ (oscillator.getDrift(), 0.0f);
+        }
+    }
+}
+
+TEST (Oscillator, DriftIsDrawnEverySixtyFourSamples)
+{
+    Oscillator oscillator;
+    oscillator.prepare (48000.0);
+    oscillator.setDriftSeed (42);
+    juce::Random expected (42);
+
+    float drift = 0.0f;
+    for (int sample = 1; sample <= 64 * 40; ++sample)
+    {
+        const float before = oscillator.getSine().getPhase();
+        oscillator.process (69.0f, 0.0f, 0);
+
+        if (sample % 64 == 0)
+            drift = (expected.nextFloat() - 0.5f) * 0.1f;
+
+        ASSERT_EQ (oscillator.getDrift(), drift) << "sample " << sample;
+        ASSERT_GE (drift, -0.05f);
+        ASSERT_LT (drift, 0.05f);
+
+        // The drawn value already tunes the sample that draws it.
+        const float hz = 440.0f * std::exp (drift * 0.057762265f);
+        ASSERT_NEAR (phaseStep (before, oscillator.getSine().getPhase()) * 48000.0f, hz, 0.02f) << "sample " << sample;
+    }
+}
+
+TEST (Oscillator, UnseededOscillatorsWanderDifferently)
+{
+    Oscillator a, b;
+    a.prepare (48000.0);
+    b.prepare (48000.0);
+    for (int i = 0; i < 64 * 3; ++i)
+    {
+        a.process (60.0f, 0.0f, 1);
+        b.process (60.0f, 0.0f, 1);
+    }
+    EXPECT_NE (a.getDrift(), b.getDrift());
+}
+
+TEST (Oscillator, OutputGoesThroughTheCurveTwoStage)
+{
+    Oscillator oscillator;
+    oscillator.prepare (44100.0);
+    PolyBlepSaw saw;
+    saw.prepare (44100.0);
+    OutputStage stage;
+    stage.sampleRate = 44100.0f;
+    stage.curve = 2.0f;
+    stage.outputGain = std::pow (10.0f, 0.05f);
+
+    for (int i = 0; i < 63; ++i)
+        ASSERT_EQ (oscillator.process (69.0f, 0.0f, 1), stage.processSample (saw.process (440.0f)));
+}
+
+namespace
+{
+struct BankRig
+{
+    BankRig()
+    {
+        bank.prepare (48000.0);
+        for (int i = 0; i < 8; ++i)
+        {
+            bank.getOscillator (i).setDriftSeed (7 + i);
+            solo[(size_t) i].prepare (48000.0);
+            solo[(size_t) i].setDriftSeed (7 + i);
+        }
+    }
+
+    OscillatorBank bank;
+    std::array<Oscillator, 8> solo; // stand-alone twins, run only while their flag is on
+};
+} // namespace
+
+TEST (OscillatorBank, AveragesTheEnabledOscillatorsWithTheirDetuneAndSwarmRatio)
+{
+    const float detune[] = { 0.0f, 0.008f, 0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f };
+    const float ratio[] = { 0.0f, 1.01f, 1.99f, 3.003f, 4.02f, 4.98f, 6.04f, 6.95f };
+
+    BankRig rig;
+    bool enables[8] = { true, true, true, true, true, true, true, true };
+    const float pitch = 50.0f, swarm = 1.7f;
+
+    // Phases of the test: all on, three on, one on, one switched back on after standing still.
+    const std::vector<std::array<bool, 8>> phases {
+        { true, true, true, true, true, true, true, true },
+        { true, false, true, false, false, false, false, true },
+        { false, false, false, true, false, false, false, false },
+        { false, true, false, true, false, false, false, false },
+    };
+    const float expectedGain[] = { 0.125f, 1.0f / 3.0f, 1.0f, 0.5f };
+
+    for (int saw : { 1, 0 })
+    {
+        for (size_t p = 0; p < phases.size(); ++p)
+        {
+            std::copy (phases[p].begin(), phases[p].end(), enables);
+            for (int n = 0; n < 300; ++n)
+            {
+                const float out = rig.bank.process (pitch, swarm, saw, enables);
+
+                float sum = 0.0f;
+                int count = 0;
+                for (size_t i = 0; i < 8; ++i)
+                {
+                    if (enables[i])
+                    {
+                        sum += rig.solo[i].process (pitch + detune[i], swarm * ratio[i], saw);
+                        ++count;
+                    }
+                }
+                ASSERT_EQ (out, sum * (1.0f / (float) count)) << "phase " << p << ", sample " << n;
+            }
+            EXPECT_EQ (rig.bank.getGain(), expectedGain[p]);
+            EXPECT_EQ (rig.bank.getEnabledCount(), std::count (phases[p].begin(), phases[p].end(), true));
+        }
+    }
+}
+
+TEST (OscillatorBank, AllOffIsSilentAndFreezesEveryOscillator)
+{
+    BankRig rig;
+    bool enables[8] = { true, true, true, true, true, true, true, true };
+    for (int n = 0; n < 100; ++n)
+        rig.bank.process (60.0f, 1.0f, 1, enables);
+
+    std::array<float, 8> sinePhases {}, sawPhases {}, drifts {};
+    for (int i = 0; i < 8; ++i)
+    {
+        sinePhases[(size_t) i] = rig.bank.getOscillator (i).getSine().getPhase();
+        sawPhases[(size_t) i] = rig.bank.getOscillator (i).getSaw().getPhase();
+        drifts[(size_t) i] = rig.bank.getOscillator (i).getDrift();
+    }
+
+    bool none[8] = {};
+    for (int n = 0; n < 200; ++n)
+        ASSERT_EQ (rig.bank.process (60.0f, 1.0f, 1, none), 0.0f);
+
+    EXPECT_EQ (rig.bank.getEnabledCount(), 0);
+    EXPECT_EQ (rig.bank.getGain(), 0.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (rig.bank.getOscillator (i).getSine().getPhase(), sinePhases[(size_t) i]);
+        EXPECT_EQ (rig.bank.getOscillator (i).getSaw().getPhase(), sawPhases[(size_t) i]);
+        EXPECT_EQ (rig.bank.getOscillator (i).getDrift(), drifts[(size_t) i]);
+    }
+}
+
+TEST (OscillatorBank, SwitchingWaveformLeavesTheOtherPhaseStanding)
+{
+    BankRig rig;
+    bool enables[8] = { true, false, false, false, false, false, false, false };
+    for (int n = 0; n < 50; ++n)
+        rig.bank.process (60.0f, 0.0f, 1, enables);
+
+    const float sinePhase = rig.bank.getOscillator (0).getSine().getPhase();
+    const float sawPhase = rig.bank.getOscillator (0).getSaw().getPhase();
+    EXPECT_EQ (sinePhase, 0.0f);
+    EXPECT_GT (sawPhase, 0.0f);
+
+    for (int n = 0; n < 50; ++n)
+        rig.bank.process (60.0f, 0.0f, 0, enables);
+    EXPECT_EQ (rig.bank.getOscillator (0).getSaw().getPhase(), sawPhase);
+    EXPECT_GT (rig.bank.getOscillator (0).getSine().getPhase(), 0.0f);
+}

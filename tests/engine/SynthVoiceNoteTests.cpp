@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "VoiceTestSupport.h"
+
+using Access = SynthVoiceTestAccess;
+
+namespace
+{
+struct OtherSound : juce::SynthesiserSound
+{
+    bool appliesToNote (int) override { return true; }
+    bool appliesToChannel (int) override { return true; }
+};
+
+std::array<float, 8> sawPhases (SynthVoice& voice)
+{
+    std::array<float, 8> phases {};
+    for (int i = 0; i < 8; ++i)
+        phases[(size_t) i] = Access::bank (voice).getOscillator (i).getSaw().getPhase();
+    return phases;
+}
+} // namespace
+
+TEST (SynthVoiceNotes, PlaysOnlyItsOwnSound)
+{
+    SynthVoice voice;
+    SynthSound own;
+    juce::SynthesiserSound::Ptr other (new OtherSound());
+    EXPECT_TRUE (voice.canPlaySound (&own));
+    EXPECT_FALSE (voice.canPlaySound (other.get()));
+}
+
+TEST (SynthVoiceNotes, BButtonHoldsTheNoteUntilAForcedRelease)
+{
+    VoiceRig rig;
+    rig.bButton = 1;
+    rig.applyParams();
+
+    rig.noteOn (60);
+    rig.render (4800);
+    rig.noteOff (60);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_FALSE (Access::released (*rig.voice));
+
+    // Held at the sustain level for as long as the button stays on.
+    rig.render (4800);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_FLOAT_EQ (Access::peekEnvelope (*rig.voice), rig.sustain);
+
+    rig.voice->forceStop = true;
+    rig.voice->stopNote (0.0f, true);
+    EXPECT_TRUE (Access::released (*rig.voice));
+    EXPECT_FALSE (rig.voice->forceStop);
+    EXPECT_TRUE (rig.voice->isVoiceActive()); // the tail still sounds
+    EXPECT_LT (Access::peekEnvelope (*rig.voice), rig.sustain);
+
+    rig.render ((int) (rig.release * 48000.0f) + 100);
+    EXPECT_FALSE (rig.voice->isVoiceActive());
+}
+
+TEST (SynthVoiceNotes, SwitchingBOffDoesNotReleaseAHeldNoteByItself)
+{
+    VoiceRig rig;
+    rig.bButton = 1;
+    rig.applyParams();
+    rig.noteOn (60);
+    rig.render (512);
+    rig.noteOff (60);
+
+    rig.bButton = 0;
+    rig.applyParams();
+    rig.render (4800);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_FALSE (Access::released (*rig.voice));
+
+    rig.noteOff (60);
+    EXPECT_TRUE (Access::released (*rig.voice));
+}
+
+TEST (SynthVoiceNotes, StoppingFreezesPitchAndSwarmOfTheLastRenderedSample)
+{
+    VoiceRig rig;
+    rig.pitchRibbon = 0.25f;
+    rig.applyParams();
+
+    // A note stopped before any sample was rendered holds what was last rendered: nothing yet.
+    rig.noteOn (60);
+    rig.noteOff (60);
+    EXPECT_EQ (Access::heldPitch (*rig.voice), 0.0f);
+    EXPECT_EQ (Access::heldSwarm (*rig.voice), 0.0f);
+
+    rig.noteOn (62);
+    rig.render (100);
+    const float pitch = rig.pitch(), swarm = rig.swarm();
+    EXPECT_FLOAT_EQ (pitch, 62.0f + 12.0f * 0.25f);
+    rig.noteOff (62);
+    EXPECT_EQ (Access::heldPitch (*rig.voice), pitch);
+    EXPECT_EQ (Access::heldSwarm (*rig.voice), swarm);
+
+    // A second stop for the same note keeps the first frozen values.
+    Access::setPitchAndSwarm (*rig.voice, 99.0f, 9.0f);
+    rig.voice->stopNote (0.0f, true);
+    EXPECT_EQ (Access::heldPitch (*rig.voice), pitch);
+    EXPECT_EQ (Access::heldSwarm (*rig.voice), swarm);
+    rig.render (10);
+    EXPECT_EQ (rig.pitch(), pitch);
+}
+
+TEST (SynthVoiceNotes, StopsAtOnceWithoutTailOrWithoutRelease)
+{
+    struct Case { bool allowTailOff; float release; bool activeAfterStop; };
+    const Case cases[] = { { false, 0.2f, false }, { true, 0.0f, false }, { true, 0.2f, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "tail " << c.allowTailOff << ", release " << c.release);
+        VoiceRig rig;
+        rig.release = c.release;
+        rig.applyParams();
+        rig.noteOn (60);
+        rig.render (1000);
+        rig.voice->stopNote (0.0f, c.allowTailOff);
+        EXPECT_EQ (rig.voice->isVoiceActive(), c.activeAfterStop);
+        EXPECT_TRUE (Access::released (*rig.voice));
+    }
+}
+
+TEST (SynthVoiceNotes, NewNoteKeepsPhasesAndAttacksFromTheCurrentLevel)
+{
+    for (int bButton : { 0, 1 })
+    {
+        for (int samplesBefore : { 12000, 96000 }) // mid-attack, then in sustain
+        {
+            SCOPED_TRACE (testing::Message() << "B " << bButton << ", after " << samplesBefore);
+            VoiceRig rig;
+            rig.attack = 0.5f;
+            rig.bButton = bButton;
+            rig.applyParams();
+
+            rig.noteOn (60);
+            rig.render (samplesBefore);
+            const float nextLevel = Access::peekEnvelope (*rig.voice);
+            const auto phases = sawPhases (*rig.voice);
+            ASSERT_GT (nextLevel, 0.2f);
+
+            rig.noteOn (67);
+            EXPECT_EQ (Access::note (*rig.voice), 67.0f);
+            EXPECT_FALSE (Access::released (*rig.voice));
+            EXPECT_TRUE (rig.voice->isVoiceActive());
+            EXPECT_EQ (sawPhases (*rig.voice), phases);
+
+            // Attack resumes from where the level stood, one attack step up.
+            const float attackStep = 1.0f / (0.5f * 48000.0f);
+            const float level = samplesBefore < 24000 ? nextLevel - attackStep : rig.sustain;
+            EXPECT_NEAR (Access::peekEnvelope (*rig.voice), level + attackStep, 1.0e-6f);
+        }
+    }
+}
+
+TEST (SynthVoiceNotes, PrepareSetsTheDelayAndTheFilters)
+{
+    struct Case { double rate; int delay; float lowPassHz; float peakHz; };
+    const Case cases[] = {
+        { 44100.0, 132, 5000.0f, 70.0f },
+        { 48000.0, 144, 5000.0f, 70.0f },
+        { 96000.0, 288, 5000.0f, 70.0f },
+        { 8000.0, 24, 3600.0f, 70.0f }, // the low-pass stays below 0.9 of Nyquist
+        { 100.0, 1, 45.0f, 45.0f },     // so does the peak; the delay is at least one sample
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        SynthVoice voice;
+        voice.prepare (c.rate, 512, 2);
+        EXPECT_EQ (Access::delaySamples (voice), c.delay);
+        EXPECT_EQ (Access::delayLine (voice), std::vector<float> ((size_t) c.delay + 2, 0.0f));
+
+        const auto lowPass = juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (c.rate, c.lowPassHz);
+        const auto peak = juce::dsp::IIR::Coefficients<float>::makePeakFilter (c.rate, c.peakHz, 0.4f, 2.1f);
+        EXPECT_EQ (Access::lowPass (voice).coefficients->coefficients, lowPass->coefficients);
+        EXPECT_EQ (Access::bassBoost (voice).coefficients->coefficients, peak->coefficients);
+
+        const auto& stage = Access::outputStage (voice);
+        EXPECT_EQ (stage.curve, 3.0f);
+        EXPECT_EQ (stage.sampleRate, (float) c.rate);
+        EXPECT_FLOAT_EQ (stage.outputGain, 1.1220185f);
+        EXPECT_EQ (stage.inputGain, 1.0f);
+        EXPECT_TRUE (stage.dirty);
+    }
+}
+
+TEST (SynthVoiceNotes, RepreparingLeavesTheSoundingNoteAlone)
+{
+    VoiceRig rig;
+    rig.noteOn (60);
+    rig.render (3000);
+    const auto phases = sawPhases (*rig.voice);
+    const float level = Access::peekEnvelope (*rig.voice);
+    const float cutoff = Access::lastCutoffHz (*rig.voice);
+
+    rig.voice->prepare (44100.0, 256, 2);
+    EXPECT_EQ (sawPhases (*rig.voice), phases);
+    EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
+    EXPECT_EQ (Access::lastCutoffHz (*rig.voice), cutoff);
+    EXPECT_EQ (Access::note (*rig.voice), 60.0f);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_EQ (Access::delaySamples (*rig.voice), 132);
+}

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include "VoiceTestSupport.h"
+
+#include <cmath>
+
+using Access = SynthVoiceTestAccess;
+
+namespace
+{
+// Renders one sample of a sounding note and returns the voice's pitch and swarm.
+std::pair<float, float> pitchAndSwarmFor (VoiceRig& rig, int note)
+{
+    rig.applyParams();
+    rig.noteOn (note);
+    rig.render (1);
+    return { rig.pitch(), rig.swarm() };
+}
+
+float rms (const std::vector<float>& v, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += (double) v[i] * v[i];
+    return (float) std::sqrt (sum / (double) (to - from));
+}
+} // namespace
+
+TEST (SynthVoiceRender, RightChannelIsTheLeftDelayedAcrossBlocks)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        VoiceRig rig (rate);
+        rig.noteOn (48);
+        for (int block : { 37, 512, 1, 200, 333, 64, 512, 512 })
+            rig.render (block);
+
+        const auto delay = (size_t) Access::delaySamples (*rig.voice);
+        EXPECT_EQ (delay, rate == 44100.0 ? 132u : 144u);
+        ASSERT_GT (rms (rig.left, 0, rig.left.size()), 0.01f);
+
+        for (size_t n = 0; n < rig.right.size(); ++n)
+            ASSERT_EQ (rig.right[n], n < delay ? 0.0f : rig.left[n - delay]) << "sample " << n;
+    }
+}
+
+TEST (SynthVoiceRender, DelayRingCarriesTheEndOfOneNoteIntoTheNext)
+{
+    VoiceRig rig;
+    rig.noteOn (48);
+    rig.render (3000);
+    const std::vector<float> endOfFirst (rig.left.end() - 144, rig.left.end());
+    rig.noteOff (48, false); // cut off, so the ring holds full-level samples
+
+    rig.render (500); // idle: nothing written, nothing read
+    EXPECT_EQ (rms (rig.left, 3000, 3500), 0.0f);
+
+    rig.left.clear();
+    rig.right.clear();
+    rig.noteOn (50);
+    rig.render (200);
+    for (size_t n = 0; n < 144; ++n)
+        ASSERT_EQ (rig.right[n], endOfFirst[n]) << "sample " << n;
+    EXPECT_GT (rms (endOfFirst, 0, 144), 0.01f);
+}
+
+TEST (SynthVoiceRender, MonoOutputWritesOneChannelAndLeavesTheRingAlone)
+{
+    VoiceRig rig (48000.0, 1);
+    rig.noteOn (48);
+    rig.render (2000);
+    EXPECT_GT (rms (rig.left, 0, 2000), 0.01f);
+    EXPECT_EQ (Access::delayLine (*rig.voice), std::vector<float> (146, 0.0f));
+}
+
+TEST (SynthVoiceRender, AddsIntoTheOutputFromTheStartSample)
+{
+    VoiceRig plain, mixed;
+    plain.noteOn (48);
+    mixed.noteOn (48);
+    plain.render (500);
+
+    juce::AudioBuffer<float> buffer (2, 600);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.25f, 600);
+    mixed.synth.renderNextBlock (buffer, mixed.midi, 100, 500);
+
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), 0.25f);
+    for (int i = 0; i < 500; ++i)
+    {
+        ASSERT_NEAR (buffer.getSample (0, 100 + i) - 0.25f, plain.left[(size_t) i], 1.0e-6f);
+        ASSERT_NEAR (buffer.getSample (1, 100 + i) - 0.25f, plain.right[(size_t) i], 1.0e-6f);
+    }
+}
+
+TEST (SynthVoiceRender, PitchRangeIsTruncatedAndLimited)
+{
+    struct Case { float pitchRange; float span; };
+    const Case cases[] = {
+        { 0.0f, 12.0f }, { 1.0f, 24.0f }, { 2.7f, 36.0f }, { 3.0f, 48.0f }, { 4.99f, 60.0f }, { 5.0f, 72.0f },
+        { 9.0f, 72.0f }, { -0.5f, 12.0f }, { -3.0f, 12.0f }, { std::nanf (""), 12.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pitchRange);
+        VoiceRig rig;
+        rig.pitchRange = c.pitchRange;
+        rig.pitchRibbon = 1.0f;
+        EXPECT_FLOAT_EQ (pitchAndSwarmFor (rig, 60).first, 60.0f + c.span);
+    }
+}
+
+TEST (SynthVoiceRender, PitchFloorAppliesUnlessTheAButtonIsOn)
+{
+    struct Case { int aButton; float expectedPitch; };
+    // The ribbon gate's note 0, ribbon half-way over a 36-semitone span, floor 20.
+    const Case cases[] = { { 0, 38.0f }, { 1, 18.0f }, { 2, 38.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.aButton);
+        VoiceRig rig;
+        rig.aButton = c.aButton;
+        rig.pitchFloor = 20.0f;
+        rig.pitchRange = 2.0f;
+        rig.pitchRibbon = 0.5f;
+        EXPECT_FLOAT_EQ (pitchAndSwarmFor (rig, 0).first, c.expectedPitch);
+    }
+}
+
+TEST (SynthVoiceRender, ClusterPresetReplacesTheControlValue)
+{
+    struct Case { float clusterPreset; float amount; };
+    // Swarm ribbon 0.4 is the control value when no cluster preset applies.
+    const Case cases[] = {
+        { 0.0f, 0.4f }, { 0.9f, 0.4f }, { -2.0f, 0.4f }, { 1.0f, 0.58f }, { 2.0f, 1.01f }, { 2.9f, 1.01f },
+        { 3.0f, 1.29f }, { 4.0f, 1.73f }, { 5.0f, 2.3f }, { 7.5f, 2.3f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.clusterPreset);
+        VoiceRig rig;
+        rig.swarmFilterControl = 1;
+        rig.swarmRibbon = 0.4f;
+        rig.swarmControlRange = 2.0f;
+        rig.clusterPreset = c.clusterPreset;
+        EXPECT_FLOAT_EQ (pitchAndSwarmFor (rig, 60).second, 2.0f * c.amount);
+    }
+}
+
+TEST (SynthVoiceRender, SwarmControlComesFromTheRibbonOrTheKnob)
+{
+    struct Case { int swarmFilterControl; float swarmRibbon, knob, envelopeAmount; bool trackingOn; float tracking; int note; float control; };
+    const Case cases[] = {
+        { 1, 1.5f, 0.0f, 0.5f, true, 1.0f, 72, 1.5f },    // the ribbon, not limited
+        { 0, 0.9f, 0.5f, 0.25f, false, 1.0f, 72, 0.75f }, // knob + envelope
+        { 0, 0.9f, 0.5f, 0.25f, true, 1.0f, 72, 0.95f },  // + tracking, 1/60 per note
+        { 0, 0.9f, 0.5f, 0.25f, true, -0.5f, 84, 0.55f },
+        { 0, 0.0f, 0.9f, 0.25f, false, 0.0f, 60, 1.0f },  // limited to 1
+        { 0, 0.0f, 0.1f, 0.0f, true, 1.0f, 0, 0.0f },     // limited to 0
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "knob " << c.knob << ", note " << c.note);
+        VoiceRig rig;
+        rig.attack = 0.0f; // envelope straight at a sustain of 1
+        rig.decay = 0.0f;
+        rig.sustain = 1.0f;
+        rig.swarmControlRange = 2.0f;
+        rig.swarmFilterControl = c.swarmFilterControl;
+        rig.swarmRibbon = c.swarmRibbon;
+        rig.filterSwarmFrequency = c.knob;
+        rig.filterEnvelope = c.envelopeAmount;
+        rig.filterTrackingOn = c.trackingOn;
+        rig.filterTracking = c.tracking;
+        EXPECT_NEAR (pitchAndSwarmFor (rig, c.note).second, 2.0f * c.control, 1.0e-6f);
+    }
+}
+
+TEST (SynthVoiceRender, CutoffFollowsItsControls)
+{
+    struct Case { int swarmFilterControl; float knob, floor, envelopeAmount; bool trackingOn; float tracking, swarmRibbon; int note; float hz; };
+    const Case cases[] = {
+        { 1, 0.5f, 72.0f, 0.0f, false, 0.0f, 0.0f, 60, 2093.0f },       // note 96
+        { 1, 1.0f, 90.0f, 0.0f, false, 0.0f, 0.0f, 60, 12543.85f },     // 138, limited to 127
+        { 1, 0.0f, -10.0f, 0.0f, false, 0.0f, 0.0f, 60, 20.0f },        // 8.18 Hz raised to 20
+        { 1, 0.5f, 48.0f, 0.25f, false, 0.0f, 0.0f, 60, 1046.502f },    // +12 from the envelope
+        { 1, 0.25f, 48.0f, 0.0f, true, 0.5f, 0.0f, 84, 523.2511f },     // +12 from tracking
+        { 1, 0.25f, 48.0f, 0.0f, false, 0.5f, 0.0f, 84, 261.6256f },
+        { 0, 0.9f, 72.0f, 1.0f, true, 1.0f, 0.5f, 84, 2093.0f },        // ribbon + floor only
+        { 0, 0.0f, 0.0f, 0.0f, false, 0.0f, 0.0f, 60, 20.0f },
+        { 0, 0.0f, 100.0f, 0.0f, false, 0.0f, 1.0f, 60, 12543.85f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "control " << c.swarmFilterControl << ", floor " << c.floor << ", knob " << c.knob);
+        VoiceRig rig;
+        rig.attack = 0.0f;
+        rig.decay = 0.0f;
+        rig.sustain = 1.0f;
+        rig.swarmFilterControl = c.swarmFilterControl;
+        rig.filterSwarmFrequency = c.knob;
+        rig.filterFloor = c.floor;
+        rig.filterEnvelope = c.envelopeAmount;
+        rig.filterTrackingOn = c.trackingOn;
+        rig.filterTracking = c.tracking;
+        rig.swarmRibbon = c.swarmRibbon;
+        pitchAndSwarmFor (rig, c.note);
+        EXPECT_NEAR (Access::lastCutoffHz (*rig.voice), c.hz, c.hz * 3.0e-6f);
+    }
+}
+
+TEST (SynthVoiceRender, AConstantCutoffIsSentToTheLadderOnce)
+{
+    // Two identical voices; one has its ladder retuned behind its back. Were the voice to send
+    // the unchanged cutoff again, it would undo that and the two would sound the same.
+    VoiceRig reference, tampered;
+    for (auto* rig : { &reference, &tampered })
+    {
+        rig->swarmRibbon = 0.5f;
+        rig->filterFloor = 72.0f;
+        rig->applyParams();
+        rig->noteOn (48);
+        rig->render (512);
+    }
+    ASSERT_EQ (reference.left, tampered.left);
+    const float cutoff = Access::lastCutoffHz (*tampered.voice);
+    EXPECT_NEAR (cutoff, 2093.0f, 0.01f);
+
+    Access::ladder (*tampered.voice).setCutoffFrequencyHz (100.0f);
+    reference.render (4800);
+    tampered.render (4800);
+    EXPECT_LT (rms (tampered.left, 2912, 5312), 0.5f * rms (reference.left, 2912, 5312));
+    EXPECT_EQ (Access::lastCutoffHz (*tampered.voice), cutoff);
+
+    // Moving the ribbon sends the new value, which brings the two back together.
+    for (auto* rig : { &reference, &tampered })
+    {
+        rig->swarmRibbon = 0.25f;
+        rig->applyParams();
+        rig->render (48000);
+        EXPECT_NEAR (Access::lastCutoffHz (*rig->voice), 1046.502f, 0.01f);
+    }
+    for (size_t n = reference.left.size() - 1000; n < reference.left.size(); ++n)
+        ASSERT_NEAR (tampered.left[n], reference.left[n], 1.0e-4f) << "sample " << n;
+}
+
+TEST (SynthVoiceRender, ReleasedNoteFreezesPitchAndSwarmButNotTheCutoff)
+{
+    VoiceRig rig;
+    rig.release = 1.0f;
+    rig.pitchRange = 1.0f;
+    rig.pitchRibbon = 0.5f;
+    rig.applyParams();
+    rig.noteOn (48);
+    rig.render (2000);
+    const float pitch = rig.pitch(), swarm = rig.swarm();
+    rig.noteOff (48);
+
+    rig.pitchRibbon = 1.0f;
+    rig.swarmRibbon = 0.75f; // drives the cutoff here
+    rig.filterSwarmFrequency = 0.8f; // drives the swarm here
+    rig.applyParams();
+    rig.render (100);
+    EXPECT_EQ (rig.pitch(), pitch);
+    EXPECT_EQ (rig.swarm(), swarm);
+    EXPECT_NEAR (Access::lastCutoffHz (*rig.voice), 2093.0f, 0.01f); // 48 x 0.75 + 60 = 96
+
+    rig.noteOn (48);
+    rig.render (1);
+    EXPECT_FLOAT_EQ (rig.pitch(), 48.0f + 24.0f);
+    EXPECT_FLOAT_EQ (rig.swarm(), 0.8f);
+}
+
+TEST (SynthVoiceRender, PowerOffStandsStillAndResumes)
+{
+    VoiceRig paused, straight;
+    for (auto* rig : { &paused, &straight })
+    {
+        rig->attack = 0.1f;
+        rig->applyParams();
+        rig->noteOn (48);
+        rig->render (1000); // mid-attack
+    }
+
+    const float level = Access::peekEnvelope (*paused.voice);
+    paused.power = 0;
+    paused.applyParams();
+    paused.render (3000);
+    EXPECT_EQ (rms (paused.left, 1000, 4000), 0.0f);
+    EXPECT_EQ (rms (paused.right, 1000, 4000), 0.0f);
+    EXPECT_TRUE (paused.voice->isVoiceActive());
+    EXPECT_EQ (Access::peekEnvelope (*paused.voice), level);
+
+    paused.power = 1;
+    paused.applyParams();
+    paused.render (2000);
+    straight.render (2000);
+    EXPECT_TRUE (std::equal (paused.left.begin() + 4000, paused.left.end(), straight.left.begin() + 1000));
+    EXPECT_TRUE (std::equal (paused.right.begin() + 4000, paused.right.end(), straight.right.begin() + 1000));
+}
+
+TEST (SynthVoiceRender, VolumeInDecibelsAppliesAtOnce)
+{
+    struct Case { float volumeDb; float gain; };
+    const Case cases[] = { { -6.0f, 0.50118723f }, { -99.9f, 1.0115795e-5f }, { -100.0f, 0.0f }, { -150.0f, 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.volumeDb);
+        VoiceRig loud, quiet;
+        quiet.volumeDb = c.volumeDb;
+        quiet.applyParams();
+        loud.noteOn (48);
+        quiet.noteOn (48);
+        loud.render (3000);
+        quiet.render (3000);
+
+        ASSERT_GT (rms (loud.left, 0, 3000), 0.01f);
+        for (size_t n = 0; n < loud.left.size(); ++n)
+        {
+            if (c.gain == 0.0f)
+            {
+                ASSERT_EQ (quiet.left[n], 0.0f) << "sample " << n;
+            }
+            else if (std::abs (loud.left[n]) > 1.0e-3f)
+            {
+                ASSERT_NEAR (quiet.left[n] / loud.left[n], c.gain, c.gain * 1.0e-5f) << "sample " << n;
+            }
+        }
+
+        // Silence does not stop the note: it runs its course.
+        EXPECT_TRUE (quiet.voice->isVoiceActive());
+    }
+}
+
+TEST (SynthVoiceRender, RendersNothingBeforeTheEnableFlagsArrive)
+{
+    VoiceRig rig;
+    rig.voice->setOscEnables (nullptr);
+    rig.noteOn (48);
+    const float level = Access::peekEnvelope (*rig.voice);
+    rig.render (1000);
+    EXPECT_EQ (rms (rig.left, 0, 1000), 0.0f);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
+}
+
+TEST (SynthVoiceRender, EmptyBlockAddsNothingButFreesAFinishedVoice)
+{
+    // The synthesiser never asks for an empty block, so the voice is called directly.
+    VoiceRig rig;
+    rig.noteOn (48);
+    juce::AudioBuffer<float> buffer (2, 16);
+    buffer.clear();
+    rig.voice->renderNextBlock (buffer, 0, 0);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+
+    Access::adsr (*rig.voice).reset();
+    rig.voice->renderNextBlock (buffer, 8, 0);
+    EXPECT_FALSE (rig.voice->isVoiceActive());
+    EXPECT_EQ (buffer.getMagnitude (0, 16), 0.0f);
+}
+
+TEST (SynthVoiceRender, ReleaseEndsTheNoteAndFreesTheVoice)
+{
+    VoiceRig rig;
+    rig.noteOn (48);
+    rig.render (4800);
+    rig.noteOff (48);
+    const int releaseSamples = (int) (rig.release * 48000.0f);
+    rig.render (releaseSamples - 50);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    rig.render (100);
+    EXPECT_FALSE (rig.voice->isVoiceActive());
+    EXPECT_LT (std::abs (rig.left[4800 + (size_t) releaseSamples - 60]), 0.01f);
+}

@@ -79,6 +79,15 @@ TEST (OutputStage, StaticCurve)
         EXPECT_NEAR (stage3.shape (xs[i]), curve3[i], 1.0e-5f);
     }
 
+    // The positive branch is an arc whose top lies at posLinear / 2 (4.71 and 3.28).
+    struct Top { OutputStage* stage; float x; };
+    for (const auto& top : { Top { &stage2, 4.71f }, Top { &stage3, 3.28f } })
+    {
+        EXPECT_NEAR (top.stage->posLinear / 2.0f, top.x, 0.005f);
+        EXPECT_GT (top.stage->shape (top.x), top.stage->shape (top.x - 0.2f));
+        EXPECT_GT (top.stage->shape (top.x), top.stage->shape (top.x + 0.2f));
+    }
+
     // Past the arc's top the root's argument turns negative; its magnitude is used, so the
     // output rises again instead of becoming NaN.
     EXPECT_GT (stage3.shape (20.0f), stage3.shape (10.0f));

@@ -190,6 +190,36 @@ TEST (SynthVoiceNotes, PrepareSetsTheDelayAndTheFilters)
     }
 }
 
+TEST (SynthVoiceNotes, PrepareSelectsTheFourPoleLowPassLadder)
+{
+    SynthVoice voice;
+    voice.prepare (48000.0, 512, 2);
+
+    const auto impulseResponse = [] (VoiceLadderFilter& ladder)
+    {
+        ladder.setCutoffFrequencyHz (1000.0f);
+        ladder.setResonance (0.5f);
+        ladder.setDrive (2.0f);
+        ladder.reset();
+        std::vector<float> out;
+        for (int i = 0; i < 64; ++i)
+        {
+            ladder.updateSmoothers();
+            out.push_back (ladder.processSample (i == 0 ? 1.0f : 0.0f, 0));
+        }
+        return out;
+    };
+
+    VoiceLadderFilter lpf24, lpf12;
+    lpf24.prepare ({ 48000.0, 512, 2 });
+    lpf24.setMode (juce::dsp::LadderFilterMode::LPF24);
+    lpf12.prepare ({ 48000.0, 512, 2 });
+    lpf12.setMode (juce::dsp::LadderFilterMode::LPF12);
+    const auto response = impulseResponse (Access::ladder (voice));
+    EXPECT_EQ (response, impulseResponse (lpf24));
+    EXPECT_NE (response, impulseResponse (lpf12));
+}
+
 TEST (SynthVoiceNotes, RepreparingLeavesTheSoundingNoteAlone)
 {
     VoiceRig rig;

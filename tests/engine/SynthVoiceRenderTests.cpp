@@ -74,6 +74,16 @@ TEST (SynthVoiceRender, MonoOutputWritesOneChannelAndLeavesTheRingAlone)
     EXPECT_EQ (Access::delayLine (*rig.voice), std::vector<float> (146, 0.0f));
 }
 
+TEST (SynthVoiceRender, ChannelsBeyondTheSecondReceiveNothing)
+{
+    VoiceRig rig (48000.0, 3);
+    rig.noteOn (48);
+    const auto& buffer = rig.render (1000);
+    EXPECT_GT (buffer.getMagnitude (0, 0, 1000), 0.01f);
+    EXPECT_GT (buffer.getMagnitude (1, 0, 1000), 0.01f);
+    EXPECT_EQ (buffer.getMagnitude (2, 0, 1000), 0.0f);
+}
+
 TEST (SynthVoiceRender, AddsIntoTheOutputFromTheStartSample)
 {
     VoiceRig plain, mixed;

@@ -1,4 +1,5 @@
 #include "Quorvel2AudioProcessor.h"
+#include "Quorvel2AudioProcessorEditor.h"
 
 #include <cmath>
 
@@ -100,7 +101,7 @@ bool Quorvel2AudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* Quorvel2AudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Quorvel2AudioProcessorEditor (*this);
 }
 
 bool Quorvel2AudioProcessor::hasEditor() const { return true; }

@@ -1,0 +1,149 @@
+// The preset bar's handlers: stepping, choosing, saving, deleting, overwriting and resetting.
+// Loading or resetting clears the undo history (an undo must not walk back into another preset);
+// saving, overwriting and deleting leave it, so edits made before a save can still be undone.
+
+#include "Quorvel2AudioProcessorEditor.h"
+
+void Quorvel2AudioProcessorEditor::refreshPresetBox()
+{
+    auto& presetManager = audioProcessor.presetManager;
+    const auto& presets = presetManager.getPresets();
+
+    presetBox.presetList = &presets;
+    presetBox.menuLookAndFeel = &lookPreset;
+
+    presetBox.clear (juce::dontSendNotification);
+
+    // The box takes no item without text; the ids still follow the list's indices.
+    for (int i = 0; i < presets.size(); ++i)
+        if (presets.getReference (i).name.isNotEmpty())
+            presetBox.addItem (presets.getReference (i).name, i + 1);
+
+    const auto current = presetManager.getCurrentPreset();
+
+    if (current.index >= 0)
+        presetBox.setSelectedId (current.index + 1, juce::dontSendNotification);
+    else
+        presetBox.setText (presetManager.getCurrentName(), juce::dontSendNotification);
+
+    presetModified = false;
+}
+
+void Quorvel2AudioProcessorEditor::selectPreviousPreset()
+{
+    audioProcessor.presetManager.loadPrevious();
+    audioProcessor.undoManager.clearUndoHistory();
+    refreshPresetBox();
+}
+
+void Quorvel2AudioProcessorEditor::selectNextPreset()
+{
+    audioProcessor.presetManager.loadNext();
+    audioProcessor.undoManager.clearUndoHistory();
+    refreshPresetBox();
+}
+
+void Quorvel2AudioProcessorEditor::loadSelectedPreset()
+{
+    const auto id = presetBox.getSelectedId();
+
+    if (id < 1)
+        return;
+
+    audioProcessor.presetManager.loadPreset (id - 1);
+    audioProcessor.undoManager.clearUndoHistory();
+}
+
+void Quorvel2AudioProcessorEditor::showSavePresetDialog()
+{
+    auto* window = new juce::AlertWindow ("Save Preset", "Enter a name for this preset:",
+                                          juce::MessageBoxIconType::NoIcon, nullptr);
+    window->addTextEditor ("name", audioProcessor.presetManager.getCurrentName(), {}, 0);
+    window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The window outlives the editor if the host closes the plug-in's window while it is open;
+    // its answer then goes nowhere.
+    juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
+
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create ([safeThis, window] (int result)
+                             {
+                                 if (auto* editor = safeThis.getComponent())
+                                     editor->saveDialogFinished (result, window->getTextEditorContents ("name"));
+                             }),
+                             true);
+}
+
+void Quorvel2AudioProcessorEditor::saveDialogFinished (int result, const juce::String& typedName)
+{
+    if (result != 1)
+        return;
+
+    const auto name = typedName.trim();
+
+    if (name.isEmpty())
+        return;
+
+    audioProcessor.presetManager.savePreset (name, "User");
+    refreshPresetBox();
+}
+
+void Quorvel2AudioProcessorEditor::showDeletePresetDialog()
+{
+    auto& presetManager = audioProcessor.presetManager;
+
+    if (presetManager.getCurrentIndex() < 0)
+        return;
+
+    const auto message = "Delete \"" + presetManager.getCurrentName() + "\"?";
+
+    auto* window = new juce::AlertWindow ("Delete Preset", message, juce::MessageBoxIconType::WarningIcon, nullptr);
+    window->addButton ("Delete", 1);
+    window->addButton ("Cancel", 0);
+
+    juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
+
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create ([safeThis] (int result)
+                             {
+                                 if (auto* editor = safeThis.getComponent())
+                                     editor->deleteDialogFinished (result);
+                             }),
+                             true);
+}
+
+void Quorvel2AudioProcessorEditor::deleteDialogFinished (int result)
+{
+    if (result != 1)
+        return;
+
+    audioProcessor.presetManager.deleteCurrent();
+    refreshPresetBox();
+}
+
+void Quorvel2AudioProcessorEditor::overwriteCurrentPreset()
+{
+    auto& presetManager = audioProcessor.presetManager;
+    const auto current = presetManager.getCurrentPreset();
+    const auto name = presetManager.getCurrentName();
+
+    if (name == PresetManager::unsavedName || name.isEmpty())
+        return;
+
+    presetManager.savePreset (name, current.folder.isEmpty() ? juce::String ("User") : current.folder);
+    refreshPresetBox();
+}
+
+void Quorvel2AudioProcessorEditor::resetToDefaults()
+{
+    auto& apvts = audioProcessor.apvts;
+
+    // A state with no parameter values makes every parameter fall back to its default.
+    apvts.replaceState (juce::ValueTree (apvts.state.getType()));
+
+    audioProcessor.presetManager.clearCurrentPreset();
+
+    audioProcessor.undoManager.clearUndoHistory();
+    refreshPresetBox();
+}

@@ -1,0 +1,125 @@
+#include "EditorTestSupport.h"
+
+using namespace editortest;
+
+namespace
+{
+using EditorInteraction = EditorFixture;
+
+const juce::KeyPress ctrlZ { 'z', juce::ModifierKeys::ctrlModifier, 0 };
+const juce::KeyPress ctrlShiftZ { 'Z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 };
+const juce::KeyPress ctrlY { 'y', juce::ModifierKeys::ctrlModifier, 0 };
+} // namespace
+
+TEST_F (EditorInteraction, UndoAndRedoKeysWalkTheParameterHistory)
+{
+    auto* drive = childWithTooltip<juce::Slider> (*editor, "Filter Drive");
+    ASSERT_NE (drive, nullptr);
+    const auto original = drive->getValue();
+
+    // Each drag starts a new transaction. The first edit has reached the tree; the key follows the
+    // second at once, before the tree's own periodic flush.
+    processor->undoManager.beginNewTransaction();
+    drive->setValue (7.0, juce::sendNotificationSync);
+    processor->apvts.copyState();
+    processor->undoManager.beginNewTransaction();
+    drive->setValue (9.0, juce::sendNotificationSync);
+
+    EXPECT_TRUE (editor->keyPressed (ctrlZ));
+    EXPECT_NEAR (drive->getValue(), 7.0, 1.0e-3);
+    EXPECT_TRUE (editor->keyPressed (ctrlZ));
+    EXPECT_NEAR (drive->getValue(), original, 1.0e-3);
+
+    EXPECT_TRUE (editor->keyPressed (ctrlShiftZ));
+    EXPECT_NEAR (drive->getValue(), 7.0, 1.0e-3);
+    EXPECT_TRUE (editor->keyPressed (ctrlY));
+    EXPECT_NEAR (drive->getValue(), 9.0, 1.0e-3);
+
+    // Nothing left to redo: still consumed.
+    EXPECT_TRUE (editor->keyPressed (ctrlY));
+    EXPECT_NEAR (drive->getValue(), 9.0, 1.0e-3);
+}
+
+TEST_F (EditorInteraction, OtherKeysArePassedOn)
+{
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier, 0)));
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z', 0, 0)));
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)));
+}
+
+TEST_F (EditorInteraction, PitchRibbonOpensTheGateOnPressAndClosesItOnRelease)
+{
+    auto* pitch = ribbon (*editor, true);
+    ASSERT_NE (pitch, nullptr);
+    ASSERT_FALSE (processor->gateOn.load());
+
+    pitch->mouseDown (mouseEventAt (*pitch, { 364.0f, 40.0f }));
+    EXPECT_TRUE (processor->gateOn.load());
+
+    pitch->mouseUp (mouseEventAt (*pitch, { 364.0f, 40.0f }));
+    EXPECT_FALSE (processor->gateOn.load());
+
+    // The swarm ribbon plays nothing.
+    auto* swarm = ribbon (*editor, false);
+    swarm->mouseDown (mouseEventAt (*swarm, { 300.0f, 40.0f }));
+    EXPECT_FALSE (processor->gateOn.load());
+    swarm->mouseUp (mouseEventAt (*swarm, { 300.0f, 40.0f }));
+}
+
+TEST_F (EditorInteraction, TimerClosesAGateThatNoHeldRibbonKeepsOpen)
+{
+    processor->setGate (true);
+    ASSERT_TRUE (processor->gateOn.load());
+
+    tick();
+    EXPECT_FALSE (processor->gateOn.load());
+}
+
+TEST_F (EditorInteraction, InterruptButtonRaisesTheRequestOnce)
+{
+    auto* interrupt = childNamed<juce::TextButton> (*editor, "I");
+    ASSERT_NE (interrupt, nullptr);
+
+    processor->interruptRequested.store (false);
+    interrupt->onClick();
+    interrupt->onClick();
+    EXPECT_TRUE (processor->interruptRequested.load());
+}
+
+TEST_F (EditorInteraction, TimerRunsWhileTheMessageLoopRuns)
+{
+    processor->setGate (true);
+    setParameter (*processor, "A Button", 1.0f);
+
+    pumpMessages (120);
+
+    EXPECT_FALSE (processor->gateOn.load());
+    EXPECT_FALSE (childWithTooltip<juce::Slider> (*editor, "Pitch Floor")->isEnabled());
+}
+
+TEST_F (EditorInteraction, ClosingTheWindowWithTheAboutPanelOpen)
+{
+    auto* about = childrenOfType<AboutPanel> (*editor).front();
+    about->setVisible (true);
+
+    editor.reset();
+    pumpMessages (30);
+
+    // A new window starts with the panel hidden.
+    editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);
+    EXPECT_FALSE (childrenOfType<AboutPanel> (*editor).front()->isVisible());
+}
+
+TEST_F (EditorInteraction, MenuChoicesShowTheAboutPanelOrDoNothing)
+{
+    auto* about = childrenOfType<AboutPanel> (*editor).front();
+
+    for (auto ignored : { 0, 3, 5 })
+    {
+        editor->handleMenuResult (ignored);
+        EXPECT_FALSE (about->isVisible()) << ignored;
+    }
+
+    editor->handleMenuResult (2);
+    EXPECT_TRUE (about->isVisible());
+}

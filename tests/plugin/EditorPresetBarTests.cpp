@@ -1,0 +1,265 @@
+#include "EditorTestSupport.h"
+
+using namespace editortest;
+
+namespace
+{
+// A library of three presets that differ in "Filter Drive": "Alpha" (2) and "Beta" (5) in
+// "Factory", "Mine" (8) in "User"; "Alpha" is loaded when the window opens.
+class EditorPresetBar : public ::testing::Test
+{
+protected:
+    ScopedTemporaryHome home;
+    std::unique_ptr<Quorvel2AudioProcessor> processor = std::make_unique<Quorvel2AudioProcessor>();
+    std::unique_ptr<Quorvel2AudioProcessorEditor> editor;
+
+    void SetUp() override
+    {
+        saveWithDrive ("Alpha", "Factory", 2.0f);
+        saveWithDrive ("Beta", "Factory", 5.0f);
+        saveWithDrive ("Mine", "User", 8.0f);
+        ASSERT_EQ (presets().getPresets().size(), 3);
+        ASSERT_TRUE (presets().loadPreset (0));
+
+        editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);
+    }
+
+    void TearDown() override
+    {
+        // A dialog a test left open must not outlive the test's editor and processor.
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState (0);
+
+        pumpMessages (20);
+        editor.reset();
+        processor.reset();
+    }
+
+    PresetManager& presets() { return processor->presetManager; }
+
+    void saveWithDrive (const juce::String& name, const juce::String& folder, float drive)
+    {
+        auto* parameter = processor->apvts.getParameter ("Filter Drive");
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (drive));
+        ASSERT_TRUE (presets().savePreset (name, folder));
+    }
+
+    float drive() { return processor->apvts.getRawParameterValue ("Filter Drive")->load(); }
+
+    PresetComboBox& box() { return *childrenOfType<PresetComboBox> (*editor).front(); }
+
+    void click (const juce::String& buttonName)
+    {
+        auto* button = childNamed<juce::TextButton> (*editor, buttonName);
+        ASSERT_NE (button, nullptr) << buttonName;
+        button->onClick();
+    }
+
+    void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
+
+    // An edit as a drag makes it: its own transaction, recorded in the tree.
+    void editDrive (double value)
+    {
+        processor->undoManager.beginNewTransaction();
+        childWithTooltip<juce::Slider> (*editor, "Filter Drive")->setValue (value, juce::sendNotificationSync);
+        processor->apvts.copyState();
+    }
+
+    juce::AlertWindow* openDialog()
+    {
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    void answerDialog (int result)
+    {
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        dialog->exitModalState (result);
+        pumpMessages (30);
+    }
+
+    juce::File presetFile (const juce::String& folder, const juce::String& name)
+    {
+        return home.getPresetsRoot().getChildFile (folder).getChildFile (name + ".qvrl");
+    }
+};
+} // namespace
+
+TEST_F (EditorPresetBar, OpensShowingTheCurrentPreset)
+{
+    EXPECT_EQ (box().getSelectedId(), 1);
+    EXPECT_EQ (box().getText(), juce::String ("Alpha"));
+    EXPECT_EQ (box().getNumItems(), 3);
+    EXPECT_EQ (box().presetList, &presets().getPresets());
+}
+
+TEST_F (EditorPresetBar, PreviousAndNextStepWithWrapAroundAndClearTheHistory)
+{
+    const struct { const char* button; int id; const char* name; float drive; } steps[] = {
+        { ">", 2, "Beta", 5.0f }, { ">", 3, "Mine", 8.0f }, { ">", 1, "Alpha", 2.0f },
+        { "<", 3, "Mine", 8.0f }, { "<", 2, "Beta", 5.0f },
+    };
+
+    for (const auto& step : steps)
+    {
+        editDrive (3.3);
+        ASSERT_TRUE (processor->undoManager.canUndo());
+
+        click (step.button);
+        EXPECT_EQ (box().getSelectedId(), step.id) << step.name;
+        EXPECT_EQ (box().getText(), juce::String (step.name));
+        EXPECT_FLOAT_EQ (drive(), step.drive) << step.name;
+        EXPECT_FALSE (processor->undoManager.canUndo()) << step.name;
+    }
+}
+
+TEST_F (EditorPresetBar, ChoosingInTheBoxLoadsThatPreset)
+{
+    editDrive (3.3);
+    box().setSelectedId (3, juce::sendNotificationSync);
+
+    EXPECT_FLOAT_EQ (drive(), 8.0f);
+    EXPECT_EQ (presets().getCurrentIndex(), 2);
+    EXPECT_FALSE (processor->undoManager.canUndo());
+}
+
+TEST_F (EditorPresetBar, ModifiedMarkAppearsAfterAnEditAndLeavesAfterUndo)
+{
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("Alpha"));
+
+    editDrive (6.0);
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("* Alpha"));
+    EXPECT_EQ (box().getSelectedId(), 0);
+
+    editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("Alpha"));
+    EXPECT_EQ (box().getSelectedId(), 1);
+}
+
+TEST_F (EditorPresetBar, SaveAnswerSavesTheTrimmedNameIntoUser)
+{
+    editDrive (4.0);
+    editor->saveDialogFinished (1, "  Night Swarm  ");
+
+    EXPECT_TRUE (presetFile ("User", "Night Swarm").existsAsFile());
+    EXPECT_EQ (box().getText(), juce::String ("Night Swarm"));
+    EXPECT_EQ (presets().getCurrentPreset().folder, juce::String ("User"));
+    EXPECT_EQ (box().getNumItems(), 4);
+
+    // Saving leaves the history: the edit before the save can still be undone.
+    EXPECT_TRUE (processor->undoManager.canUndo());
+}
+
+TEST_F (EditorPresetBar, SaveAnswerCancelOrBlankNameSavesNothing)
+{
+    for (const auto& [result, text] : { std::pair<int, const char*> { 0, "Something" }, { 1, "   " }, { 1, "" } })
+    {
+        editor->saveDialogFinished (result, text);
+
+        EXPECT_EQ (presets().getPresets().size(), 3) << text;
+        EXPECT_EQ (box().getText(), juce::String ("Alpha")) << text;
+        EXPECT_FALSE (presetFile ("User", "Something").exists());
+    }
+}
+
+TEST_F (EditorPresetBar, DeleteAnswerRemovesTheCurrentPresetOnlyWhenConfirmed)
+{
+    editor->deleteDialogFinished (0);
+    EXPECT_TRUE (presetFile ("Factory", "Alpha").existsAsFile());
+    EXPECT_EQ (box().getText(), juce::String ("Alpha"));
+
+    editor->deleteDialogFinished (1);
+    EXPECT_FALSE (presetFile ("Factory", "Alpha").exists());
+    EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
+    EXPECT_EQ (box().getNumItems(), 2);
+    EXPECT_FLOAT_EQ (drive(), 2.0f) << "the deleted preset's sound stays";
+
+    // With no current preset there is nothing to delete and no dialog.
+    click ("DEL");
+    EXPECT_EQ (openDialog(), nullptr);
+}
+
+// The dialogs are desktop windows: they need a display (run the tests under Xvfb to include these).
+TEST_F (EditorPresetBar, SaveAndDeleteDialogsAskAndAnswerAsynchronously)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    click ("SAV");
+    auto* dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), juce::String ("Save Preset"));
+    EXPECT_EQ (dialog->getTextEditorContents ("name"), juce::String ("Alpha"));
+    dialog->getTextEditor ("name")->setText (" Night Swarm ");
+    answerDialog (1);
+    EXPECT_TRUE (presetFile ("User", "Night Swarm").existsAsFile());
+    EXPECT_EQ (box().getText(), juce::String ("Night Swarm"));
+
+    click ("DEL");
+    ASSERT_NE (openDialog(), nullptr);
+    EXPECT_EQ (openDialog()->getName(), juce::String ("Delete Preset"));
+    answerDialog (0);
+    EXPECT_TRUE (presetFile ("User", "Night Swarm").existsAsFile());
+
+    click ("DEL");
+    answerDialog (1);
+    EXPECT_FALSE (presetFile ("User", "Night Swarm").exists());
+    EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
+}
+
+TEST_F (EditorPresetBar, DialogAnsweredAfterTheWindowClosedDoesNothing)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    click ("SAV");
+    ASSERT_NE (openDialog(), nullptr);
+    openDialog()->getTextEditor ("name")->setText ("Orphan");
+
+    editor.reset();
+    answerDialog (1);
+    EXPECT_FALSE (presetFile ("User", "Orphan").exists());
+
+    editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);
+    click ("DEL");
+    editor.reset();
+    answerDialog (1);
+    EXPECT_TRUE (presetFile ("Factory", "Alpha").existsAsFile());
+}
+
+TEST_F (EditorPresetBar, OverwriteWritesIntoTheCurrentPresetsOwnFolder)
+{
+    editDrive (9.5);
+    click ("OVR");
+
+    EXPECT_EQ (box().getText(), juce::String ("Alpha"));
+    EXPECT_EQ (presets().getPresets().size(), 3);
+    EXPECT_TRUE (processor->undoManager.canUndo());
+
+    click (">");
+    click ("<");
+    EXPECT_FLOAT_EQ (drive(), 9.5f) << "Factory/Alpha holds the overwritten sound";
+}
+
+TEST_F (EditorPresetBar, ResetReturnsEveryParameterToItsDefaultWithNoPreset)
+{
+    editDrive (9.0);
+    setParameter (*processor, "B Button", 1.0f);
+    click ("RST");
+
+    for (auto* parameter : processor->getParameters())
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << parameter->getName (64);
+
+    EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
+    EXPECT_FALSE (processor->undoManager.canUndo());
+
+    // No snapshot, so no mark whatever the edits; "OVR" has no name to write to.
+    editDrive (6.0);
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
+    click ("OVR");
+    EXPECT_EQ (presets().getPresets().size(), 3);
+}

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <cstdlib>
+#include <unistd.h>
 
 // Points HOME (and with it JUCE's user application-data folder, and so the presets root) at a
 // fresh temporary folder for the lifetime of the object, then restores it and deletes the folder.
@@ -12,8 +13,7 @@ class ScopedTemporaryHome
 public:
     ScopedTemporaryHome()
         : previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {})),
-          folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("quorvel2-home", {}, false))
+          folder (makeUniqueFolder())
     {
         folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
@@ -35,6 +35,20 @@ public:
     }
 
 private:
+    // Unique across processes too: ctest may run several test binaries at once, and two of them
+    // sharing (then deleting) one home would pull the presets root from under each other.
+    static juce::File makeUniqueFolder()
+    {
+        const auto tmp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        for (;;)
+        {
+            auto candidate = tmp.getChildFile ("quorvel2-home-" + juce::String (::getpid()) + "-"
+                                               + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+            if (! candidate.exists())
+                return candidate;
+        }
+    }
+
     juce::String previousHome;
     juce::File folder;
 

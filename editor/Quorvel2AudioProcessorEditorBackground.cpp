@@ -5,7 +5,7 @@
 
 namespace
 {
-const juce::String creditText { "Quorvel 2 - designed and built by Marrowick" };
+const juce::String creditText { "Quorvel 2 by Teodoro Quintavalle - Marrowick" };
 
 juce::Font monospacedFont (float height, int style)
 {

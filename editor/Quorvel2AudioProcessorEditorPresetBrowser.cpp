@@ -126,12 +126,13 @@ void Quorvel2AudioProcessorEditor::overwriteCurrentPreset()
 {
     auto& presetManager = audioProcessor.presetManager;
     const auto current = presetManager.getCurrentPreset();
-    const auto name = presetManager.getCurrentName();
 
-    if (name == PresetManager::unsavedName || name.isEmpty())
+    // A preset saved from the dialog's prefilled text may really be called "-- unsaved --"; it is
+    // not overwritten, like no preset at all.
+    if (current.name.isEmpty() || current.name == PresetManager::unsavedName)
         return;
 
-    presetManager.savePreset (name, current.folder.isEmpty() ? juce::String ("User") : current.folder);
+    presetManager.savePreset (current.name, current.folder.isEmpty() ? juce::String ("User") : current.folder);
     refreshPresetBox();
 }
 

@@ -91,10 +91,9 @@ TEST_F (EditorInteraction, TimerRunsWhileTheMessageLoopRuns)
     processor->setGate (true);
     setParameter (*processor, "A Button", 1.0f);
 
-    pumpMessages (120);
+    auto* pitchFloor = childWithTooltip<juce::Slider> (*editor, "Pitch Floor");
 
-    EXPECT_FALSE (processor->gateOn.load());
-    EXPECT_FALSE (childWithTooltip<juce::Slider> (*editor, "Pitch Floor")->isEnabled());
+    EXPECT_TRUE (pumpUntil ([&] { return ! processor->gateOn.load() && ! pitchFloor->isEnabled(); }));
 }
 
 TEST_F (EditorInteraction, ClosingTheWindowWithTheAboutPanelOpen)

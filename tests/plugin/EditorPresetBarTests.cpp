@@ -74,8 +74,10 @@ protected:
     {
         auto* dialog = openDialog();
         ASSERT_NE (dialog, nullptr);
+        // The window deletes itself once its callback has run.
+        juce::Component::SafePointer<juce::Component> window (dialog);
         dialog->exitModalState (result);
-        pumpMessages (30);
+        EXPECT_TRUE (pumpUntil ([&] { return window == nullptr; }));
     }
 
     juce::File presetFile (const juce::String& folder, const juce::String& name)

@@ -52,6 +52,19 @@ inline bool hasDisplay()
     return lenientHandlerInstalled;
 }
 
+// Pumps the message queue until the condition holds or the time runs out; returns the condition.
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int timeoutMilliseconds = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition() && juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    return condition();
+}
+
 template <typename ComponentType>
 std::vector<ComponentType*> childrenOfType (juce::Component& parent)
 {

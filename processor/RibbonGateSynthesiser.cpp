@@ -165,3 +165,22 @@ void RibbonGateSynthesiser::handleSostenutoPedal (int midiChannel, bool isDown)
     else
         juce::Synthesiser::handleSostenutoPedal (midiChannel, isDown);
 }
+
+juce::SynthesiserVoice* RibbonGateSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
+                                                                int midiChannel, int midiNoteNumber) const
+{
+    juce::SynthesiserVoice* onlyCandidate = nullptr;
+
+    for (auto* voice : voices)
+    {
+        if (! voice->canPlaySound (soundToPlay))
+            continue;
+
+        if (onlyCandidate != nullptr)
+            return juce::Synthesiser::findVoiceToSteal (soundToPlay, midiChannel, midiNoteNumber);
+
+        onlyCandidate = voice;
+    }
+
+    return onlyCandidate;
+}

@@ -39,6 +39,14 @@ public:
     void handleSustainPedal (int midiChannel, bool isDown) override;
     void handleSostenutoPedal (int midiChannel, bool isDown) override;
 
+protected:
+    // JUCE's stealing heuristic rebuilds a list of candidate voices on every call, which frees
+    // and reallocates memory on the audio thread. When only one voice can play the sound (the
+    // instrument is monophonic) that heuristic always ends on that voice anyway, so it is
+    // returned straight away; with more candidates JUCE's own choice is kept.
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
+                                              int midiChannel, int midiNoteNumber) const override;
+
 private:
     // A channel that no voice ever plays: JUCE's all-notes-off on it stops nothing but still
     // resets the synthesiser's own pedal state.

@@ -240,7 +240,14 @@ void Quorvel2AudioProcessorEditor::timerCallback()
     const bool modified = audioProcessor.presetManager.isModified();
 
     if (modified == presetModified)
+    {
+        // The host may restore a state naming another preset while the window is open (its own
+        // undo, a project or preset recall); the box follows without waiting for an edit.
+        if (! modified && ! presetBoxShowsCurrentPreset())
+            refreshPresetBox();
+
         return;
+    }
 
     presetModified = modified;
 
@@ -252,6 +259,20 @@ void Quorvel2AudioProcessorEditor::timerCallback()
     {
         refreshPresetBox();
     }
+}
+
+bool Quorvel2AudioProcessorEditor::presetBoxShowsCurrentPreset() const
+{
+    auto& presetManager = audioProcessor.presetManager;
+    const auto index = presetManager.getCurrentIndex();
+
+    // An entry the box could not list (a file with no name) counts as shown.
+    if (index >= 0)
+        return presetBox.getSelectedId() == index + 1 || presetBox.indexOfItemId (index + 1) < 0;
+
+    const auto name = presetManager.getCurrentPresetName();
+    const auto shown = presetBox.getText();
+    return name.isEmpty() ? shown == PresetManager::unsavedName : shown == name;
 }
 
 bool Quorvel2AudioProcessorEditor::keyPressed (const juce::KeyPress& key)

@@ -60,6 +60,7 @@ private:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     void timerCallback() override;
+    bool presetBoxShowsCurrentPreset() const;
 
     void setupControls();
     void setupKnob (juce::Slider& slider, int slot, const juce::String& parameterId, float minimum, float maximum);

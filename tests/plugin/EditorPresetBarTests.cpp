@@ -265,3 +265,23 @@ TEST_F (EditorPresetBar, ResetReturnsEveryParameterToItsDefaultWithNoPreset)
     click ("OVR");
     EXPECT_EQ (presets().getPresets().size(), 3);
 }
+
+TEST_F (EditorPresetBar, BoxFollowsAHostStateRestoredWhileTheWindowIsOpen)
+{
+    click (">");
+    juce::MemoryBlock betaState;
+    processor->getStateInformation (betaState);
+
+    click ("<");
+    tick();
+    ASSERT_EQ (box().getText(), juce::String ("Alpha"));
+
+    processor->setStateInformation (betaState.getData(), (int) betaState.getSize());
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("Beta"));
+    EXPECT_EQ (box().getSelectedId(), 2);
+
+    click ("RST");
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
+}

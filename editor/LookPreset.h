@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Look of the preset bar and everything that pops up from it: a dark green display with light
-// green monospaced textColour, for textColour buttons, the preset combo box and popup menus.
+// green monospaced text, for text buttons, the preset combo box and popup menus.
 class LookPreset : public juce::LookAndFeel_V4
 {
 public:

@@ -237,42 +237,30 @@ void Quorvel2AudioProcessorEditor::timerCallback()
             pitchFloorKnob.setEnabled (! on);
     }
 
+    // The host may restore a state naming another preset while the window is open (its own undo,
+    // a project or preset recall); the box follows without waiting for an edit. A choice made in
+    // the box that has not loaded yet changes nothing in the preset manager, so it is left alone.
+    if (currentPresetChangedSinceShown())
+        refreshPresetBox();
+
     const bool modified = audioProcessor.presetManager.isModified();
 
     if (modified == presetModified)
-    {
-        // The host may restore a state naming another preset while the window is open (its own
-        // undo, a project or preset recall); the box follows without waiting for an edit.
-        if (! modified && ! presetBoxShowsCurrentPreset())
-            refreshPresetBox();
-
         return;
-    }
 
     presetModified = modified;
 
     if (modified)
-    {
         presetBox.setText ("* " + audioProcessor.presetManager.getCurrentName(), juce::dontSendNotification);
-    }
     else
-    {
         refreshPresetBox();
-    }
 }
 
-bool Quorvel2AudioProcessorEditor::presetBoxShowsCurrentPreset() const
+bool Quorvel2AudioProcessorEditor::currentPresetChangedSinceShown() const
 {
-    auto& presetManager = audioProcessor.presetManager;
-    const auto index = presetManager.getCurrentIndex();
-
-    // An entry the box could not list (a file with no name) counts as shown.
-    if (index >= 0)
-        return presetBox.getSelectedId() == index + 1 || presetBox.indexOfItemId (index + 1) < 0;
-
-    const auto name = presetManager.getCurrentPresetName();
-    const auto shown = presetBox.getText();
-    return name.isEmpty() ? shown == PresetManager::unsavedName : shown == name;
+    const auto& presetManager = audioProcessor.presetManager;
+    return presetManager.getCurrentIndex() != shownPresetIndex
+        || presetManager.getCurrentPresetName() != shownPresetName;
 }
 
 bool Quorvel2AudioProcessorEditor::keyPressed (const juce::KeyPress& key)

@@ -60,7 +60,7 @@ private:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     void timerCallback() override;
-    bool presetBoxShowsCurrentPreset() const;
+    bool currentPresetChangedSinceShown() const;
 
     void setupControls();
     void setupKnob (juce::Slider& slider, int slot, const juce::String& parameterId, float minimum, float maximum);
@@ -127,6 +127,11 @@ private:
 
     Quorvel2AudioProcessor& audioProcessor;
     bool presetModified = false;
+
+    // The current preset as the box last took it from the preset manager; a difference means the
+    // host restored a state naming another preset (the editor's own actions refresh the box).
+    int shownPresetIndex = -1;
+    juce::String shownPresetName;
 
     juce::TooltipWindow tooltipWindow { this, tooltipDelayMs };
 

@@ -24,8 +24,11 @@ void Quorvel2AudioProcessorEditor::refreshPresetBox()
     if (current.index >= 0)
         presetBox.setSelectedId (current.index + 1, juce::dontSendNotification);
     else
-        presetBox.setText (presetManager.getCurrentName(), juce::dontSendNotification);
+        presetBox.setText (current.name.isNotEmpty() ? current.name : juce::String (PresetManager::unsavedName),
+                           juce::dontSendNotification);
 
+    shownPresetIndex = current.index;
+    shownPresetName = current.name;
     presetModified = false;
 }
 
@@ -50,8 +53,13 @@ void Quorvel2AudioProcessorEditor::loadSelectedPreset()
     if (id < 1)
         return;
 
-    audioProcessor.presetManager.loadPreset (id - 1);
+    auto& presetManager = audioProcessor.presetManager;
+    presetManager.loadPreset (id - 1);
     audioProcessor.undoManager.clearUndoHistory();
+
+    // The box already shows the choice; a load that failed leaves it showing the choice too.
+    shownPresetIndex = presetManager.getCurrentIndex();
+    shownPresetName = presetManager.getCurrentPresetName();
 }
 
 void Quorvel2AudioProcessorEditor::showSavePresetDialog()

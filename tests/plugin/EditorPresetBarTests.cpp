@@ -285,3 +285,39 @@ TEST_F (EditorPresetBar, BoxFollowsAHostStateRestoredWhileTheWindowIsOpen)
     tick();
     EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
 }
+
+TEST_F (EditorPresetBar, ChoiceInThePopupSurvivesATimerTickBeforeItLoads)
+{
+    tick();
+
+    // The popup's choice selects the item at once and loads it on a later turn of the message
+    // loop; a tick may fall in between.
+    box().handlePopupResult (3);
+    ASSERT_EQ (box().getSelectedId(), 3);
+    tick();
+    EXPECT_EQ (box().getSelectedId(), 3);
+
+    EXPECT_TRUE (pumpUntil ([&] { return presets().getCurrentIndex() == 2; }));
+    EXPECT_FLOAT_EQ (drive(), 8.0f);
+
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("Mine"));
+}
+
+TEST_F (EditorPresetBar, MarkedBoxFollowsARestoredStateThatIsItselfEdited)
+{
+    // A project saved with "Beta" edited, reopened over an edited "Alpha".
+    click (">");
+    editDrive (6.0);
+    juce::MemoryBlock editedBetaState;
+    processor->getStateInformation (editedBetaState);
+
+    click ("<");
+    editDrive (3.3);
+    tick();
+    ASSERT_EQ (box().getText(), juce::String ("* Alpha"));
+
+    processor->setStateInformation (editedBetaState.getData(), (int) editedBetaState.getSize());
+    tick();
+    EXPECT_EQ (box().getText(), juce::String ("* Beta"));
+}

@@ -150,7 +150,9 @@ bool PresetManager::loadPreset (int index)
     const auto entry = presets.getReference (index);
     const auto xml = juce::XmlDocument (entry.path).getDocumentElement();
 
-    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+    // Letter case ignored, as JUCE's hasTagName does, but without its debug assertion on a file
+    // whose root was written in other case.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return false;
 
     apvts.replaceState (juce::ValueTree::fromXml (*xml));

@@ -310,7 +310,10 @@ void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    // The tree's type is only ever "Quorvel2" in some letter case, so the fixed name gives the same
+    // answer without touching apvts.state, which the message thread may be swapping out right now
+    // (a preset load or reset) while the host restores on its own thread.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return;
 
     const auto name = xml->getStringAttribute (currentPresetNameKey);

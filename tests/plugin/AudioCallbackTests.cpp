@@ -290,3 +290,84 @@ TEST_F (AudioCallbackFixture, RibbonGateAndAudioThreadShareTheVoiceWithoutDeadlo
     processor.setGate (false);
     EXPECT_TRUE (renderSilence (processor, 2).finite);
 }
+
+TEST (AudioCallback, SoftClipperComputesInSinglePrecisionInItsOwnOrder)
+{
+    // m - 0.8, times 5, single-precision tanh, times 0.2, plus 0.8, sign of x: bit for bit.
+    for (int i = -40000; i <= 40000; ++i)
+    {
+        const auto x = (float) i * 0.0001f;
+        const auto m = std::abs (x);
+        auto expected = x;
+
+        if (m > 0.8f)
+        {
+            const float scaled = (m - 0.8f) * 5.0f;
+            const float knee = std::tanh (scaled) * 0.2f + 0.8f;
+            expected = std::copysign (knee, x);
+        }
+
+        ASSERT_EQ (Quorvel2AudioProcessor::softClip (x), expected) << x;
+    }
+}
+
+namespace
+{
+// Adds a fixed ramp from -3 to +3 to every channel while it plays a note.
+struct RampVoice : juce::SynthesiserVoice
+{
+    bool canPlaySound (juce::SynthesiserSound*) override { return true; }
+    void startNote (int, float, juce::SynthesiserSound*, int) override {}
+    void stopNote (float, bool) override { clearCurrentNote(); }
+    void pitchWheelMoved (int) override {}
+    void controllerMoved (int, int) override {}
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    void renderNextBlock (juce::AudioBuffer<float>& buffer, int start, int num) override
+    {
+        if (! isVoiceActive())
+            return;
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = start; i < start + num; ++i)
+                buffer.addSample (channel, i, ramp (i, buffer.getNumSamples()) * (channel == 0 ? 1.0f : -1.0f));
+    }
+
+    static float ramp (int i, int length) { return -3.0f + 6.0f * (float) i / (float) (length - 1); }
+};
+} // namespace
+
+TEST (AudioCallback, EveryRenderedSampleOfEveryChannelGoesThroughTheClipper)
+{
+    for (const int channels : { 2, 1 })
+    {
+        ScopedTemporaryHome home;
+        Quorvel2AudioProcessor processor;
+
+        if (channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.outputBuses.add (juce::AudioChannelSet::mono());
+            ASSERT_TRUE (processor.setBusesLayout (mono));
+        }
+
+        auto& synth = processor.getSynthesiser();
+        synth.clearVoices();
+        synth.addVoice (new RampVoice());
+        processor.prepareToPlay (44100.0, 256);
+        setParameter (processor, "A Button", 1.0f);
+
+        juce::AudioBuffer<float> buffer (channels, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        processor.processBlock (buffer, midi);
+
+        for (int channel = 0; channel < channels; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const auto rendered = RampVoice::ramp (i, 256) * (channel == 0 ? 1.0f : -1.0f);
+                ASSERT_EQ (buffer.getSample (channel, i), Quorvel2AudioProcessor::softClip (rendered))
+                    << channels << " channels, channel " << channel << ", sample " << i;
+            }
+    }
+}

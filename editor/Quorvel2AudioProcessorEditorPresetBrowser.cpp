@@ -151,6 +151,15 @@ void Quorvel2AudioProcessorEditor::resetToDefaults()
     // A state with no parameter values makes every parameter fall back to its default.
     apvts.replaceState (juce::ValueTree (apvts.state.getType()));
 
+    // The tree now holds no value for a parameter that already stood at its default (the tree
+    // writes a value only when it changes). The first edit of such a parameter would then enter
+    // the tree outside the undo history, and undoing it would stop at that edit's first step
+    // rather than at the default; a preset saved now would lack the value as well.
+    for (auto child : apvts.state)
+        if (! child.hasProperty ("value"))
+            if (auto* parameter = apvts.getParameter (child.getProperty ("id").toString()))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+
     audioProcessor.presetManager.clearCurrentPreset();
 
     audioProcessor.undoManager.clearUndoHistory();

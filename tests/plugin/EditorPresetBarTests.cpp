@@ -266,6 +266,34 @@ TEST_F (EditorPresetBar, ResetReturnsEveryParameterToItsDefaultWithNoPreset)
     EXPECT_EQ (presets().getPresets().size(), 3);
 }
 
+TEST_F (EditorPresetBar, AfterResetAnEditOfAParameterAlreadyAtItsDefaultUndoesToTheDefault)
+{
+    auto* decay = processor->apvts.getParameter ("Decay");
+    decay->setValueNotifyingHost (decay->getDefaultValue());
+    processor->apvts.copyState();
+    click ("RST");
+
+    // One drag, its steps reaching the tree over two of the tree's periodic flushes.
+    auto* knob = childWithTooltip<juce::Slider> (*editor, "Decay");
+    const auto defaultValue = knob->getValue();
+    processor->undoManager.beginNewTransaction();
+    knob->setValue (defaultValue + 1.0, juce::sendNotificationSync);
+    processor->apvts.copyState();
+    knob->setValue (defaultValue + 2.0, juce::sendNotificationSync);
+
+    editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_NEAR (knob->getValue(), defaultValue, 1.0e-4);
+
+    // A preset saved now holds every parameter's value.
+    editor->saveDialogFinished (1, "Plain");
+    auto xml = juce::parseXML (presetFile ("User", "Plain"));
+    ASSERT_NE (xml, nullptr);
+    int valued = 0;
+    for (auto* child : xml->getChildIterator())
+        valued += child->hasAttribute ("value") ? 1 : 0;
+    EXPECT_EQ (valued, 31);
+}
+
 TEST_F (EditorPresetBar, BoxFollowsAHostStateRestoredWhileTheWindowIsOpen)
 {
     click (">");

@@ -387,3 +387,54 @@ TEST_F (HostStateFixture, ExistingPresetKeysInTheTreeAreReplacedInPlace)
     EXPECT_EQ (xml->getStringAttribute ("currentPresetName"), juce::String ("Two"));
     EXPECT_EQ (xml->getStringAttribute ("currentPresetFolder"), juce::String ("Factory"));
 }
+
+TEST_F (HostStateFixture, TreePropertiesComeFirstThenTheCurrentPresetPair)
+{
+    // A preset file brings its own root attributes into the tree.
+    ASSERT_TRUE (processor.presetManager.savePreset ("Lead", "User"));
+    ASSERT_TRUE (processor.presetManager.loadPreset (0));
+
+    const auto xml = xmlOf (stateOf (processor));
+    ASSERT_NE (xml, nullptr);
+
+    juce::StringArray names;
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        names.add (xml->getAttributeName (i));
+
+    EXPECT_EQ (names, juce::StringArray ({ "presetName", "presetFolder", "currentPresetName", "currentPresetFolder" }));
+    EXPECT_EQ (xml->getStringAttribute ("currentPresetName"), juce::String ("Lead"));
+    EXPECT_EQ (xml->getStringAttribute ("currentPresetFolder"), juce::String ("User"));
+}
+
+TEST_F (HostStateFixture, SnapshotElementIsFoundAndReplacedWhateverItsLetterCase)
+{
+    auto xml = xmlOf (stateOf (processor));
+    xml->setAttribute ("currentPresetName", "Cased");
+    xml->setAttribute ("currentPresetFolder", "User");
+    auto* odd = xml->createNewChildElement ("presetsnapshot");
+    odd->setAttribute ("p0", 0.25);
+    odd->setAttribute ("p1", 0.75);
+
+    restore (processor, wrap (*xml));
+    EXPECT_EQ (processor.presetManager.getSnapshot(), juce::Array<float> ({ 0.25f, 0.75f }));
+
+    // The tree now carries the odd element; the next block holds only the manager's snapshot.
+    const auto written = xmlOf (stateOf (processor));
+    ASSERT_NE (written, nullptr);
+    EXPECT_EQ (countChildren (*written, "PresetSnapshot"), 1);
+    auto* last = written->getChildElement (written->getNumChildElements() - 1);
+    EXPECT_EQ (last->getTagName(), juce::String ("PresetSnapshot"));
+    EXPECT_EQ (last->getNumAttributes(), 2);
+}
+
+TEST_F (HostStateFixture, WritingReplacesWhateverTheHostsBlockHeldBefore)
+{
+    const auto fresh = stateOf (processor);
+
+    juce::MemoryBlock reused;
+    reused.setSize (fresh.getSize() * 3);
+    reused.fillWith (0x7f);
+    processor.getStateInformation (reused);
+
+    EXPECT_EQ (reused, fresh);
+}

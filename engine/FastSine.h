@@ -10,8 +10,9 @@ class FastSine
 public:
     void prepare (double newSampleRate) noexcept
     {
+        // Without a usable rate the sine stands still, as it does before any prepare.
         sampleRate = (float) newSampleRate;
-        inverseSampleRate = 1.0f / (float) newSampleRate;
+        inverseSampleRate = sampleRate > 0.0f ? 1.0f / sampleRate : 0.0f;
     }
 
     float process (float frequency) noexcept

@@ -152,8 +152,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
     const auto numChannels = outputBuffer.getNumChannels();
 
-    // Nothing to render into, or not prepared yet (no delay ring, no rates).
-    if (numChannels <= 0 || delayLine.empty())
+    // Nothing to render into, or not prepared for a usable rate yet. A rate of 0 would drive
+    // the sine's phase to infinity, and it would stay there after the next proper prepare.
+    if (numChannels <= 0 || delayLine.empty() || ! (sampleRate > 0.0))
         return;
 
     voiceBuffer.setSize (numChannels, numSamples, false, false, true);

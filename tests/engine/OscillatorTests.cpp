@@ -57,6 +57,40 @@ TEST (FastSine, EveryCycleEndsWithAStepBackToZero)
     EXPECT_EQ (wraps, 3);
 }
 
+TEST (FastSine, StandsStillWithoutAUsableRate)
+{
+    // A rate of 0 must not push the phase to infinity: it would never come back, and the
+    // oscillator would stay silent after the next proper prepare.
+    FastSine sine;
+    sine.prepare (0.0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (sine.process (440.0f), 0.0f);
+    EXPECT_EQ (sine.getPhase(), 0.0f);
+
+    sine.prepare (44100.0);
+    sine.process (4410.0f);
+    EXPECT_NEAR (sine.getPhase(), 0.1f, 1.0e-6f);
+}
+
+TEST (PolyBlepSaw, MatchesAReferenceSequence)
+{
+    // 4321 Hz at 44100 Hz: the drop falls every ten samples or so and lands in both smoothing
+    // branches; the 0.9997 DC blocker shows in the slow drift of the values. Computed in
+    // 32-bit float from the saw's formulas, independently of this implementation.
+    const float expected[] = {
+        0.0f, 0.19596374f, 0.39186871f, 0.58771479f, 0.78350234f, 0.17459589f, -0.81425172f, -0.62864971f,
+        -0.43249726f, -0.23640388f, -0.040369347f, 0.15560663f, 0.3515237f, 0.547382f, 0.74318153f, 0.46137947f,
+        -0.76979929f, -0.66905767f, -0.47289336f, -0.27678764f, -0.08074075f, 0.11524709f, 0.31117627f, 0.5070467f,
+        0.70285833f, 0.66331345f, -0.64047581f, -0.70946807f, -0.51329136f, -0.31717378f, -0.121115f, 0.074885197f,
+        0.27082646f, 0.46670896f, 0.66253269f, 0.78039789f, -0.42628443f, -0.74988115f, -0.55369258f, -0.3575626f,
+    };
+
+    PolyBlepSaw saw;
+    saw.prepare (44100.0);
+    for (size_t i = 0; i < std::size (expected); ++i)
+        EXPECT_NEAR (saw.process (4321.0f), expected[i], 2.0e-6f) << "sample " << i;
+}
+
 TEST (PolyBlepSaw, SmoothsTheDropNearTheWrap)
 {
     // At 441 Hz and 44100 Hz (dt 0.01) the naive saw reads 0.99 at phase 0.495 and -0.99 at 0.505.
@@ -149,6 +183,29 @@ TEST (Oscillator, DriftIsDrawnEverySixtyFourSamples)
         // The drawn value already tunes the sample that draws it.
         const float hz = 440.0f * std::exp (drift * 0.057762265f);
         ASSERT_NEAR (phaseStep (before, oscillator.getSine().getPhase()) * 48000.0f, hz, 0.02f) << "sample " << sample;
+    }
+}
+
+TEST (Oscillator, RepreparingKeepsPhaseDriftAndToneStage)
+{
+    // Re-preparing at the same rate mid-way through a drift interval changes nothing: the
+    // phases, the drift and its counter, and the tone stage's filter state all carry on.
+    for (int useSaw : { 0, 1 })
+    {
+        SCOPED_TRACE (useSaw ? "saw" : "sine");
+        Oscillator reference, reprepared;
+        for (auto* oscillator : { &reference, &reprepared })
+        {
+            oscillator->prepare (48000.0);
+            oscillator->setDriftSeed (99);
+        }
+
+        for (int i = 0; i < 400; ++i)
+        {
+            if (i == 100)
+                reprepared.prepare (48000.0);
+            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), reference.process (55.0f, 0.3f, useSaw)) << "sample " << i;
+        }
     }
 }
 

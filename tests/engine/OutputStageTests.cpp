@@ -114,6 +114,13 @@ TEST (OutputStage, FirstSamplesOfAFreshStage)
         { 3.0f, -1.0f, { -1.1220185f, -1.11615f, -1.11032f }, 1.0e-5f },
         { 2.0f, -3.0f, { -1.1220185f, -1.11615f, -1.11032f }, 1.0e-5f },
         { 3.0f, -3.0f, { -1.1220185f, -1.11615f, -1.11032f }, 1.0e-5f },
+        // Large positive inputs: there is no upper limit, and past the arc's top (curve 3,
+        // x = 5) the output is lower than at x = 3.
+        { 2.0f, 3.0f, { 2.0173337f, 2.0067897f, 1.9962984f, 1.9858599f }, 2.0e-6f },
+        { 3.0f, 3.0f, { 1.5746057f, 1.5663757f, 1.558187f, 1.5500394f }, 2.0e-6f },
+        { 2.0f, 5.0f, { 2.2578535f, 2.2460525f, 2.2343104f, 2.2226274f }, 2.0e-6f },
+        { 3.0f, 5.0f, { 1.2268775f, 1.2204649f, 1.2140846f, 1.2077363f }, 2.0e-6f },
+        { 2.0f, 0.5f, { 0.55348325f, 0.5505904f, 0.54771203f, 0.54484808f }, 2.0e-6f },
         // Silence stays silent. With curve 2 the shaper's zero crossing is off by one rounding
         // step of the root (2.4e-7); with curve 3 it is exact.
         { 2.0f, 0.0f, { 0.0f, 0.0f, 0.0f }, 3.0e-7f },

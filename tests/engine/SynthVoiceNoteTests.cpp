@@ -164,6 +164,7 @@ TEST (SynthVoiceNotes, PrepareSetsTheDelayAndTheFilters)
         { 44100.0, 132, 5000.0f, 70.0f },
         { 48000.0, 144, 5000.0f, 70.0f },
         { 96000.0, 288, 5000.0f, 70.0f },
+        { 88200.0, 264, 5000.0f, 70.0f }, // 264.6 samples: truncated, not rounded
         { 8000.0, 24, 3600.0f, 70.0f }, // the low-pass stays below 0.9 of Nyquist
         { 100.0, 1, 45.0f, 45.0f },     // so does the peak; the delay is at least one sample
     };
@@ -228,9 +229,25 @@ TEST (SynthVoiceNotes, RepreparingLeavesTheSoundingNoteAlone)
     const auto phases = sawPhases (*rig.voice);
     const float level = Access::peekEnvelope (*rig.voice);
     const float cutoff = Access::lastCutoffHz (*rig.voice);
+    const OutputStage stage = Access::outputStage (*rig.voice);
+    std::array<float, 8> drifts {};
+    for (int i = 0; i < 8; ++i)
+        drifts[(size_t) i] = Access::bank (*rig.voice).getOscillator (i).getDrift();
+    ASSERT_NE (stage.prevOut, 0.0f);
 
     rig.voice->prepare (44100.0, 256, 2);
     EXPECT_EQ (sawPhases (*rig.voice), phases);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (Access::bank (*rig.voice).getOscillator (i).getDrift(), drifts[(size_t) i]);
+
+    // The tone stage keeps its filter memory; only its rate and shape are written again.
+    const auto& after = Access::outputStage (*rig.voice);
+    EXPECT_EQ (after.prevScaled, stage.prevScaled);
+    EXPECT_EQ (after.prevOut, stage.prevOut);
+    EXPECT_EQ (after.prevShaped, stage.prevShaped);
+    EXPECT_EQ (after.prevHighPass, stage.prevHighPass);
+    EXPECT_EQ (after.sampleRate, 44100.0f);
+    EXPECT_TRUE (after.dirty);
     EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
     EXPECT_EQ (Access::lastCutoffHz (*rig.voice), cutoff);
     EXPECT_EQ (Access::note (*rig.voice), 60.0f);

@@ -181,6 +181,10 @@ TEST (SynthVoiceRender, SwarmControlComesFromTheRibbonOrTheKnob)
         rig.attack = 0.0f; // envelope straight at a sustain of 1
         rig.decay = 0.0f;
         rig.sustain = 1.0f;
+        // The pitch lies 18 semitones above the note; tracking must follow the note.
+        rig.aButton = 0;
+        rig.pitchFloor = 12.0f;
+        rig.pitchRibbon = 0.5f;
         rig.swarmControlRange = 2.0f;
         rig.swarmFilterControl = c.swarmFilterControl;
         rig.swarmRibbon = c.swarmRibbon;
@@ -214,6 +218,9 @@ TEST (SynthVoiceRender, CutoffFollowsItsControls)
         rig.attack = 0.0f;
         rig.decay = 0.0f;
         rig.sustain = 1.0f;
+        rig.aButton = 0; // pitch 18 semitones above the note; tracking follows the note
+        rig.pitchFloor = 12.0f;
+        rig.pitchRibbon = 0.5f;
         rig.swarmFilterControl = c.swarmFilterControl;
         rig.filterSwarmFrequency = c.knob;
         rig.filterFloor = c.floor;
@@ -390,4 +397,183 @@ TEST (SynthVoiceRender, ReleaseEndsTheNoteAndFreesTheVoice)
     rig.render (100);
     EXPECT_FALSE (rig.voice->isVoiceActive());
     EXPECT_LT (std::abs (rig.left[4800 + (size_t) releaseSamples - 60]), 0.01f);
+}
+
+TEST (SynthVoiceRender, EachSampleRunsTheChainInItsOrder)
+{
+    // The voice against the same pieces wired by hand: envelope, oscillators at the pitch and
+    // swarm, cutoff, ladder on channel 0, low-pass, low peak, tone stage, and only then volume
+    // and envelope. Applying the envelope before the (non-linear) tone stage, or the stage
+    // before the filters, gives a different sound.
+    constexpr double rate = 48000.0;
+    VoiceRig rig (rate, 2, 512);
+    rig.attack = 0.02f;
+    rig.decay = 0.05f;
+    rig.sustain = 0.6f;
+    rig.release = 0.03f;
+    rig.aButton = 0;
+    rig.pitchFloor = 5.0f;
+    rig.pitchRange = 1.0f;
+    rig.pitchRibbon = 0.25f;
+    rig.swarmFilterControl = 1;
+    rig.swarmRibbon = 0.6f;
+    rig.swarmControlRange = 0.8f;
+    rig.filterSwarmFrequency = 0.4f;
+    rig.filterFloor = 50.0f;
+    rig.filterEnvelope = 0.5f;
+    rig.resonance = 0.6f;
+    rig.drive = 3.0f;
+    rig.volumeDb = -3.0f;
+    rig.applyParams();
+
+    OscillatorBank bank;
+    bank.prepare (rate);
+    for (int i = 0; i < 8; ++i)
+        bank.getOscillator (i).setDriftSeed (1000 + i);
+
+    juce::ADSR adsr;
+    adsr.setSampleRate (rate);
+    adsr.setParameters ({ rig.attack, rig.decay, rig.sustain, rig.release });
+
+    VoiceLadderFilter ladder;
+    ladder.prepare ({ rate, 512, 2 });
+    ladder.setMode (juce::dsp::LadderFilterMode::LPF24);
+    ladder.setResonance (rig.resonance);
+    ladder.setDrive (rig.drive);
+
+    juce::dsp::IIR::Filter<float> lowPass (juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (rate, 5000.0f));
+    juce::dsp::IIR::Filter<float> peak (juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, 70.0f, 0.4f, 2.1f));
+
+    OutputStage stage;
+    stage.sampleRate = (float) rate;
+    stage.curve = 3.0f;
+    stage.outputGain = 1.1220185f;
+
+    const float gain = std::pow (10.0f, -3.0f * 0.05f);
+    const float pitch = 24.0f * 0.25f + (60.0f + 5.0f); // range 1 spans 24 semitones
+    const float swarm = 0.8f * 0.6f;
+    float lastHz = -1.0f;
+    std::vector<float> expected;
+
+    const auto run = [&] (int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float env = adsr.getNextSample();
+            const float x = bank.process (pitch, swarm, 1, rig.enables.data());
+
+            const float b = juce::jlimit (0.0f, 127.0f, (48.0f * 0.4f + 50.0f) + (env * 0.5f) * 48.0f);
+            const float hz = juce::jmax (20.0f, std::exp ((b - 69.0f) * 0.057762265f) * 440.0f);
+            if (hz != lastHz)
+                ladder.setCutoffFrequencyHz (lastHz = hz);
+
+            ladder.updateSmoothers();
+            float y = ladder.processSample (x, 0);
+            y = lowPass.processSample (y);
+            y = peak.processSample (y);
+            y = stage.processSample (y);
+            expected.push_back ((gain * y) * env);
+        }
+    };
+
+    rig.noteOn (60);
+    adsr.noteOn();
+    for (int block : { 512, 300, 1000 })
+    {
+        rig.render (block);
+        run (block);
+    }
+    rig.noteOff (60);
+    adsr.noteOff();
+    rig.render (2000);
+    run (2000);
+
+    ASSERT_EQ (rig.left.size(), expected.size());
+    ASSERT_GT (rms (expected, 0, expected.size()), 0.01f);
+    for (size_t n = 0; n < expected.size(); ++n)
+        ASSERT_NEAR (rig.left[n], expected[n], 1.0e-6f) << "sample " << n;
+}
+
+TEST (SynthVoiceRender, EachOscillatorSoundsAtItsPitch)
+{
+    // One oscillator at a time, heard at the output: the rising zero crossings over a second
+    // give its frequency. Expected values from 440 Hz x 2^((note + detune + swarm x ratio - 69) / 12).
+    struct Case { double rate; int saw; int osc; int note; float pitchRange, pitchRibbon; int control; float swarmRibbon, clusterPreset, range, hz; };
+    const Case cases[] = {
+        { 44100.0, 0, 0, 69, 0.0f, 0.0f, 0, 0.0f, 0.0f, 1.0f, 440.0f },
+        { 48000.0, 1, 0, 45, 0.0f, 0.0f, 0, 0.0f, 0.0f, 1.0f, 110.0f },
+        { 48000.0, 0, 0, 57, 1.0f, 0.5f, 0, 0.0f, 0.0f, 1.0f, 440.0f },     // ribbon: 24 x 0.5 above the note
+        { 48000.0, 0, 3, 48, 0.0f, 0.0f, 0, 0.0f, 2.0f, 1.0f, 156.04073f }, // 48 + 0.02 + 3.003 x 1.01
+        { 96000.0, 1, 7, 36, 0.0f, 0.0f, 0, 0.0f, 5.0f, 0.5f, 104.14151f }, // 36 + 0.06 + 6.95 x 2.3 x 0.5
+        { 44100.0, 0, 6, 60, 0.0f, 0.0f, 1, 0.7f, 0.0f, 0.5f, 296.45988f }, // 60 + 0.05 + 6.04 x 0.7 x 0.5
+        { 48000.0, 1, 1, 40, 0.0f, 0.0f, 0, 0.0f, 1.0f, 1.0f, 85.282415f }, // 40 + 0.008 + 1.01 x 0.58
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, oscillator " << c.osc + 1 << ", note " << c.note);
+        VoiceRig rig (c.rate);
+        rig.enables.fill (false);
+        rig.enables[(size_t) c.osc] = true;
+        rig.sinSaw = c.saw;
+        rig.attack = 0.0f;
+        rig.decay = 0.0f;
+        rig.sustain = 1.0f;
+        rig.pitchRange = c.pitchRange;
+        rig.pitchRibbon = c.pitchRibbon;
+        rig.swarmFilterControl = c.control;
+        rig.swarmRibbon = c.swarmRibbon;
+        rig.clusterPreset = c.clusterPreset;
+        rig.swarmControlRange = c.range;
+        rig.filterSwarmFrequency = 0.0f; // with the ribbon as cutoff control (0) the swarm is 0
+        rig.filterFloor = 110.0f;        // cutoff far above the pitch
+        rig.resonance = 0.0f;
+        rig.applyParams();
+
+        rig.noteOn (c.note);
+        const auto settle = (size_t) (c.rate / 4.0);
+        rig.render ((int) (settle + (size_t) c.rate));
+
+        double first = -1.0, last = -1.0;
+        int cycles = -1;
+        for (size_t n = settle; n < rig.left.size(); ++n)
+        {
+            const float a = rig.left[n - 1], b = rig.left[n];
+            ASSERT_TRUE (std::isfinite (b));
+            if (a < 0.0f && b >= 0.0f)
+            {
+                last = (double) (n - 1) + (double) a / (double) (a - b);
+                if (first < 0.0)
+                    first = last;
+                ++cycles;
+            }
+        }
+        ASSERT_GT (cycles, 10);
+        EXPECT_NEAR (cycles * c.rate / (last - first), c.hz, c.hz * 5.0e-4);
+    }
+}
+
+TEST (SynthVoiceRender, ARateOfZeroRendersNothingAndLeavesNoTrace)
+{
+    // A host may prepare with a rate of 0. The voice then stands still like an unprepared one,
+    // and sounds normally once it is prepared for a real rate.
+    VoiceRig rig (0.0);
+    rig.sinSaw = 0;
+    rig.applyParams();
+    rig.noteOn (69);
+    const float level = Access::peekEnvelope (*rig.voice);
+    rig.render (2000);
+    EXPECT_EQ (rms (rig.left, 0, 2000), 0.0f);
+    EXPECT_EQ (rms (rig.right, 0, 2000), 0.0f);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
+
+    rig.synth.setCurrentPlaybackSampleRate (48000.0);
+    rig.voice->prepare (48000.0, 512, 2);
+    rig.applyParams();
+    rig.noteOn (69);
+    rig.render (48000);
+    for (size_t n = 2000; n < rig.left.size(); ++n)
+        ASSERT_TRUE (std::isfinite (rig.left[n])) << "sample " << n;
+    EXPECT_GT (rms (rig.left, 12000, 50000), 0.05f);
 }

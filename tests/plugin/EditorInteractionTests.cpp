@@ -122,3 +122,35 @@ TEST_F (EditorInteraction, MenuChoicesShowTheAboutPanelOrDoNothing)
     editor->handleMenuResult (2);
     EXPECT_TRUE (about->isVisible());
 }
+
+// Popup menus are desktop windows: they need a display (run the tests under Xvfb to include this).
+TEST_F (EditorInteraction, ClosingTheWindowWithAMenuOpenLeavesNoMenuBehind)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    // A preset, so the box opens its own folder menu.
+    ASSERT_TRUE (processor->presetManager.savePreset ("One", "User"));
+    editor->refreshPresetBox();
+
+    const auto desktopWindowsBefore = juce::Desktop::getInstance().getNumComponents();
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+
+    for (auto open : { std::function<void()> ([this] { editor->showMainMenu(); }),
+                       std::function<void()> ([this] { childrenOfType<PresetComboBox> (*editor).front()->showPopup(); }) })
+    {
+        const auto withEditor = juce::Desktop::getInstance().getNumComponents();
+        open();
+        ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > withEditor; }));
+
+        // The menu's answer must find no editor, and the menu must not outlive its target.
+        editor.reset();
+        EXPECT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopWindowsBefore; }));
+        pumpMessages (50);
+
+        editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+    }
+}

@@ -88,6 +88,31 @@ TEST_F (EditorPanel, LegendsAreWhiteLettersCentredAboveTheirControls)
     EXPECT_GT (brightest (image, { 842, 622, 20, 20 }), 0.7f);
 }
 
+TEST_F (EditorPanel, EveryLegendIsCentredInItsBox)
+{
+    const auto image = snapshotOf (*editor);
+
+    // The boxes at 900 x 690; the letters are white, so each box's middle rows hold a bright pixel
+    // near its centre, and the rows a glyph height above and below hold none of the legend.
+    const struct { const char* text; juce::Rectangle<int> box; } legends[] = {
+        { "V", { 50, 40, 70, 70 } },     { "+/-", { 790, 40, 70, 70 } },  { "I", { 141, 73, 28, 28 } },
+        { "T", { 731, 63, 55, 55 } },    { "F/SW", { 397, 150, 105, 105 } }, { "F", { 157, 187, 70, 70 } },
+        { "Q", { 277, 187, 70, 70 } },   { "N", { 552, 187, 70, 70 } },   { "D", { 672, 187, 70, 70 } },
+        { "C", { 305, 100, 70, 70 } },   { "R", { 525, 100, 70, 70 } },   { "X", { 415, 113, 55, 55 } },
+        { "On/Off", { 790, 208, 55, 55 } }, { "F", { 50, 290, 70, 70 } }, { "R", { 790, 290, 70, 70 } },
+        { "A", { 235, 290, 70, 70 } },   { "D", { 355, 290, 70, 70 } },   { "S", { 475, 290, 70, 70 } },
+        { "R", { 595, 290, 70, 70 } },   { "Saw/Sin", { 30, 589, 100, 55 } }, { "A", { 790, 614, 35, 35 } },
+        { "B", { 835, 614, 35, 35 } },
+    };
+
+    for (const auto& legend : legends)
+    {
+        const auto centre = legend.box.getCentre();
+        EXPECT_GT (brightest (image, juce::Rectangle<int> (centre.x - 6, centre.y - 4, 12, 8)), 0.7f) << legend.text;
+        EXPECT_LT (brightest (image, juce::Rectangle<int> (centre.x - 6, centre.y - 17, 12, 5)), 0.6f) << legend.text;
+    }
+}
+
 TEST_F (EditorPanel, KnobFollowsItsParameter)
 {
     const auto before = snapshotOf (*editor);

@@ -577,3 +577,47 @@ TEST (SynthVoiceRender, ARateOfZeroRendersNothingAndLeavesNoTrace)
         ASSERT_TRUE (std::isfinite (rig.left[n])) << "sample " << n;
     EXPECT_GT (rms (rig.left, 12000, 50000), 0.05f);
 }
+
+TEST (SynthVoiceRender, ANoteChangeClicksOnlyWhenTheEnvelopeIsCut)
+{
+    // The oscillators run on and the envelope attacks from where it stands, so changing the
+    // note mid-way (held by the B button, or stolen with a release tail) moves the pitch without
+    // a step in the waveform. Only a release time of 0 drops the level to 0 at the change.
+    struct Case { int saw; int bButton; float release; bool clicks; };
+    const Case cases[] = {
+        { 0, 1, 0.2f, false }, { 1, 1, 0.2f, false }, { 0, 0, 0.2f, false },
+        { 1, 0, 0.2f, false }, { 0, 1, 0.0f, false }, { 0, 0, 0.0f, true },
+    };
+
+    const auto largestStep = [] (const std::vector<float>& v, size_t from, size_t to)
+    {
+        float step = 0.0f;
+        for (size_t n = from + 1; n < to; ++n)
+            step = std::max (step, std::abs (v[n] - v[n - 1]));
+        return step;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << (c.saw ? "saw" : "sine") << ", B " << c.bButton << ", release " << c.release);
+        VoiceRig rig;
+        rig.sinSaw = c.saw;
+        rig.bButton = c.bButton;
+        rig.release = c.release;
+        rig.attack = 0.01f;
+        rig.applyParams();
+
+        rig.noteOn (60);
+        rig.render (9000);
+        rig.noteOn (67); // the synthesiser stops the sounding note first, then starts this one
+        rig.render (3000);
+
+        const float steady = largestStep (rig.left, 6000, 9000);
+        const float atChange = largestStep (rig.left, 8990, 9030);
+        ASSERT_GT (steady, 0.005f);
+        if (c.clicks)
+            EXPECT_GT (atChange, 3.0f * steady);
+        else
+            EXPECT_LT (atChange, 1.5f * steady);
+    }
+}

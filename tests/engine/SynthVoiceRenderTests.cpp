@@ -404,7 +404,9 @@ TEST (SynthVoiceRender, EachSampleRunsTheChainInItsOrder)
     // The voice against the same pieces wired by hand: envelope, oscillators at the pitch and
     // swarm, cutoff, ladder on channel 0, low-pass, low peak, tone stage, and only then volume
     // and envelope. Applying the envelope before the (non-linear) tone stage, or the stage
-    // before the filters, gives a different sound.
+    // before the filters, gives a different sound. Compared bit for bit: even regrouping the
+    // final (gain x y) x env changes the rounding, and the order of the float operations is
+    // part of the sound.
     constexpr double rate = 48000.0;
     VoiceRig rig (rate, 2, 512);
     rig.attack = 0.02f;
@@ -491,7 +493,7 @@ TEST (SynthVoiceRender, EachSampleRunsTheChainInItsOrder)
     ASSERT_EQ (rig.left.size(), expected.size());
     ASSERT_GT (rms (expected, 0, expected.size()), 0.01f);
     for (size_t n = 0; n < expected.size(); ++n)
-        ASSERT_NEAR (rig.left[n], expected[n], 1.0e-6f) << "sample " << n;
+        ASSERT_EQ (rig.left[n], expected[n]) << "sample " << n;
 }
 
 TEST (SynthVoiceRender, EachOscillatorSoundsAtItsPitch)

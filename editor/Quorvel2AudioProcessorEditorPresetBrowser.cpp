@@ -3,6 +3,7 @@
 // saving, overwriting and deleting leave it, so edits made before a save can still be undone.
 
 #include "Quorvel2AudioProcessorEditor.h"
+#include "ParameterState.h"
 
 void Quorvel2AudioProcessorEditor::refreshPresetBox()
 {
@@ -148,19 +149,14 @@ void Quorvel2AudioProcessorEditor::resetToDefaults()
 {
     auto& apvts = audioProcessor.apvts;
 
-    // A state with no parameter values makes every parameter fall back to its default.
-    apvts.replaceState (juce::ValueTree (apvts.state.getType()));
-
-    // The tree now holds no value for a parameter that already stood at its default (the tree
-    // writes a value only when it changes). The first edit of such a parameter would then enter
-    // the tree outside the undo history, and undoing it would stop at that edit's first step
-    // rather than at the default; a preset saved now would lack the value as well.
-    for (auto child : apvts.state)
-        if (! child.hasProperty ("value"))
-            if (auto* parameter = apvts.getParameter (child.getProperty ("id").toString()))
-                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-
-    audioProcessor.presetManager.clearCurrentPreset();
+    // A state with no parameter values makes every parameter fall back to its default. The
+    // preset manager's lock keeps a host saving state meanwhile from pairing the defaults with
+    // the old preset's name and snapshot.
+    {
+        const juce::ScopedLock presetLock (audioProcessor.presetManager.getLock());
+        replaceParameterState (apvts, juce::ValueTree (apvts.state.getType()));
+        audioProcessor.presetManager.clearCurrentPreset();
+    }
 
     audioProcessor.undoManager.clearUndoHistory();
     refreshPresetBox();

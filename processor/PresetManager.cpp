@@ -1,4 +1,5 @@
 #include "PresetManager.h"
+#include "ParameterState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,7 @@ bool PresetManager::loadPreset (int index)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return false;
 
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    replaceParameterState (apvts, juce::ValueTree::fromXml (*xml));
 
     currentIndex = index;
     currentName = entry.name;

@@ -1,4 +1,5 @@
 #include "Quorvel2AudioProcessor.h"
+#include "ParameterState.h"
 #include "Quorvel2AudioProcessorEditor.h"
 
 #include <cmath>
@@ -340,7 +341,7 @@ void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
 
     const juce::ScopedLock presetLock (presetManager.getLock());
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    replaceParameterState (apvts, juce::ValueTree::fromXml (*xml));
 
     if (name.isNotEmpty() && name != PresetManager::unsavedName)
         presetManager.restoreCurrentPreset (name, folder, snapshot);

@@ -1,32 +1,15 @@
 #include <gtest/gtest.h>
+#include "BareTestProcessor.h"
 #include "ParameterLayout.h"
 
 namespace
 {
 // The smallest processor that can own a parameter tree, so the layout can be checked without the
 // rest of the instrument.
-class LayoutHolder : public juce::AudioProcessor
+class LayoutHolder : public BareTestProcessor
 {
 public:
     LayoutHolder() : apvts (*this, nullptr, "Quorvel2", createParameterLayout()) {}
-
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState apvts;
 };

@@ -5,18 +5,18 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include "BareTestProcessor.h"
 #include "PresetManager.h"
 #include "TestSupport.h"
 
 // A minimal processor holding a parameter tree of the product's state type, with a float whose
 // normalised value equals its own value ("Level"), a float with another range ("Drive"), a switch
 // and a stepped choice, so preset tests do not depend on the full parameter set.
-class PresetTestProcessor : public juce::AudioProcessor
+class PresetTestProcessor : public BareTestProcessor
 {
 public:
     PresetTestProcessor()
-        : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-          apvts (*this, &undoManager, "Quorvel2", createLayout())
+        : apvts (*this, &undoManager, "Quorvel2", createLayout())
     {
     }
 
@@ -31,25 +31,6 @@ public:
         layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "Cluster Preset", 1 }, "Cluster Preset", 0, 5, 0));
         return layout;
     }
-
-    using AudioProcessor::processBlock;
-
-    const juce::String getName() const override { return "PresetTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     // Value of a parameter in its own range.
     float value (const juce::String& id) { return apvts.getRawParameterValue (id)->load(); }

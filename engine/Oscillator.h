@@ -16,13 +16,7 @@ public:
         sine.prepare (sampleRate);
         saw.prepare (sampleRate);
 
-        stage.sampleRate = (float) sampleRate;
-        stage.drive = 1.0f;
-        stage.knee = 10.0f;
-        stage.inputGain = std::pow (10.0f, 0.0f * 0.05f);
-        stage.curve = 2.0f;
-        stage.outputGain = std::pow (10.0f, 1.0f * 0.05f);
-        stage.dirty = true;
+        stage.prepare (sampleRate, 2.0f);
     }
 
     float process (float note, float offset, int useSaw) noexcept

@@ -7,11 +7,24 @@
 // DC blocker. The shaper's coefficients follow from curve, knee and the sample rate and are
 // derived lazily on the first sample after the owner raises `dirty`.
 //
-// The owner writes the six parameters and sets `dirty` in its prepare step; everything is plain
-// 32-bit float arithmetic in a fixed order, because the curve's colour depends on it.
+// Everything is plain 32-bit float arithmetic in a fixed order, because the curve's colour
+// depends on it.
 class OutputStage
 {
 public:
+    // The owners' set-up: unity drive, knee 10, 0 dB in, +1 dB out; only the curve differs between
+    // the oscillators and the voice. The state is left alone, so re-preparing never clicks.
+    void prepare (double newSampleRate, float newCurve) noexcept
+    {
+        sampleRate = (float) newSampleRate;
+        drive = 1.0f;
+        knee = 10.0f;
+        inputGain = decibelsToGain (0.0f);
+        curve = newCurve;
+        outputGain = decibelsToGain (1.0f);
+        dirty = true;
+    }
+
     float processSample (float x) noexcept
     {
         if (dirty)
@@ -62,7 +75,7 @@ public:
     float prevScaled = 0.0f;
     float prevOut = 0.0f;
 
-    // Parameters, written by the owner (set `dirty` afterwards).
+    // Parameters, written by prepare (whoever changes one directly must set `dirty` afterwards).
     float inputGain = 1.0f;
     float outputGain = 1.0f;
     float curve = 1.0f;
@@ -86,6 +99,8 @@ public:
     float prevHighPass = 0.0f;
 
 private:
+    static float decibelsToGain (float decibels) noexcept { return std::pow (10.0f, decibels * 0.05f); }
+
     static bool isTiny (float v) noexcept { return v >= -1.0e-9f && v <= 1.0e-9f; }
 
     void updateCoefficients() noexcept;

@@ -79,13 +79,7 @@ void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutp
         gainSmoothed.reset (sampleRate, gainRampSeconds);
     gainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (volumeDb));
 
-    outputStage.sampleRate = (float) newSampleRate;
-    outputStage.drive = 1.0f;
-    outputStage.knee = 10.0f;
-    outputStage.inputGain = std::pow (10.0f, 0.0f * 0.05f);
-    outputStage.curve = 3.0f;
-    outputStage.outputGain = std::pow (10.0f, 1.0f * 0.05f);
-    outputStage.dirty = true;
+    outputStage.prepare (newSampleRate, 3.0f);
 
     delaySamples = juce::jmax (1, (int) ((float) newSampleRate * 0.003f));
     delayLine.assign ((size_t) delaySamples + 2, 0.0f);

@@ -144,7 +144,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     if (! isVoiceActive() || power == 0)
         return;
 
-    const auto numChannels = outputBuffer.getNumChannels();
+    // The voice is stereo at most: output channels beyond the second are left as they are.
+    const auto numChannels = juce::jmin (2, outputBuffer.getNumChannels());
 
     // Nothing to render into, or not prepared for a usable rate yet. A rate of 0 would drive
     // the sine's phase to infinity, and it would stay there after the next proper prepare.
@@ -155,10 +156,6 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
     auto* left = voiceBuffer.getWritePointer (0);
     auto* right = numChannels > 1 ? voiceBuffer.getWritePointer (1) : left;
-
-    // Only the voice's two channels carry sound; anything beyond gets silence, never stale data.
-    for (int ch = 2; ch < numChannels; ++ch)
-        voiceBuffer.clear (ch, 0, numSamples);
 
     gainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (volumeDb));
 

@@ -34,7 +34,8 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
     //==============================================================================
-    // Sample-rate set-up; may allocate. samplesPerBlock is not needed by the voice.
+    // Sample-rate set-up; may allocate. samplesPerBlock only sizes the render buffer, so that a
+    // block of the announced size needs no allocation on the audio thread.
     void prepare (double sampleRate, int samplesPerBlock, int numOutputChannels);
 
     void setADSR (float attack, float decay, float sustain, float release) noexcept;
@@ -86,14 +87,15 @@ private:
     bool filterTrackingOn = false;
     float swarm = 0.0f;
     float pitch = 0.0f;
-    const float cutoffSpanSemitones = 48.0f;
+    static constexpr float cutoffSpanSemitones = 48.0f;
     OscillatorBank oscillatorBank;
     float note = 40.0f;
     int sinSaw = 0;
     const bool* oscEnables = nullptr;
     juce::SmoothedValue<float> gainSmoothed { 0.0f };
     double sampleRate = 0.0;
-    const double gainRampSeconds = 0.0;
+    // No ramp: a new volume applies from the first sample of the next block.
+    static constexpr double gainRampSeconds = 0.0;
     VoiceLadderFilter ladder;
     juce::dsp::IIR::Filter<float> lowPass;
     juce::dsp::IIR::Filter<float> bassBoost;

@@ -56,8 +56,7 @@ void Quorvel2AudioProcessorEditor::setupKnob (juce::Slider& slider, int slot, co
 
 void Quorvel2AudioProcessorEditor::setupControls()
 {
-    static const juce::StringArray oscParamIds { "Osc1 On/Off", "Osc2 On/Off", "Osc3 On/Off", "Osc4 On/Off",
-                                                 "Osc5 On/Off", "Osc6 On/Off", "Osc7 On/Off", "Osc8 On/Off" };
+    const auto& oscParamIds = ParamID::oscOn;
 
     auto& apvts = audioProcessor.apvts;
 
@@ -80,21 +79,21 @@ void Quorvel2AudioProcessorEditor::setupControls()
     };
 
     // The order of adding is the order among the children: later controls lie above earlier ones.
-    setupKnob (volumeKnob,          0,  "Volume",                 -72.0f, 12.0f);
-    setupKnob (filterTrackingKnob,  1,  "Filter Tracking",        -1.0f,  1.0f);
-    setupKnob (clusterPresetKnob,   2,  "Cluster Preset",          0.0f,  5.0f);
-    setupKnob (swarmRangeKnob,      3,  "Swarm Control Range",     0.0f,  1.0f);
-    setupKnob (filterFloorKnob,     4,  "Filter Frequency Floor",  0.0f,  127.0f);
-    setupKnob (resonanceKnob,       5,  "Filter Resonance",        0.0f,  0.98f);
-    setupKnob (filterSwarmKnob,     6,  "Filter/Swarm Frequency",  0.0f,  1.0f);
-    setupKnob (filterEnvelopeKnob,  7,  "Filter Envelope",        -1.0f,  1.0f);
-    setupKnob (driveKnob,           8,  "Filter Drive",            1.0f,  10.0f);
-    setupKnob (pitchFloorKnob,      9,  "Pitch Floor",            -50.0f, 50.0f);
-    setupKnob (attackKnob,          10, "Attack",                  0.0f,  5.0f);
-    setupKnob (decayKnob,           11, "Decay",                   0.0f,  5.0f);
-    setupKnob (sustainKnob,         12, "Sustain",                 0.0f,  1.0f);
-    setupKnob (releaseKnob,         13, "Release",                 0.0f,  5.0f);
-    setupKnob (pitchRangeKnob,      14, "Pitch Range",             0.0f,  5.0f);
+    setupKnob (volumeKnob,          0,  ParamID::volume,               -72.0f, 12.0f);
+    setupKnob (filterTrackingKnob,  1,  ParamID::filterTracking,       -1.0f,  1.0f);
+    setupKnob (clusterPresetKnob,   2,  ParamID::clusterPreset,         0.0f,  5.0f);
+    setupKnob (swarmRangeKnob,      3,  ParamID::swarmControlRange,     0.0f,  1.0f);
+    setupKnob (filterFloorKnob,     4,  ParamID::filterFrequencyFloor,  0.0f,  127.0f);
+    setupKnob (resonanceKnob,       5,  ParamID::filterResonance,       0.0f,  0.98f);
+    setupKnob (filterSwarmKnob,     6,  ParamID::filterSwarmFrequency,  0.0f,  1.0f);
+    setupKnob (filterEnvelopeKnob,  7,  ParamID::filterEnvelope,       -1.0f,  1.0f);
+    setupKnob (driveKnob,           8,  ParamID::filterDrive,           1.0f,  10.0f);
+    setupKnob (pitchFloorKnob,      9,  ParamID::pitchFloor,           -50.0f, 50.0f);
+    setupKnob (attackKnob,          10, ParamID::attack,                0.0f,  5.0f);
+    setupKnob (decayKnob,           11, ParamID::decay,                 0.0f,  5.0f);
+    setupKnob (sustainKnob,         12, ParamID::sustain,               0.0f,  1.0f);
+    setupKnob (releaseKnob,         13, ParamID::release,               0.0f,  5.0f);
+    setupKnob (pitchRangeKnob,      14, ParamID::pitchRange,            0.0f,  5.0f);
 
     for (int i = 0; i < (int) oscButtons.size(); ++i)
     {
@@ -112,15 +111,15 @@ void Quorvel2AudioProcessorEditor::setupControls()
     interruptButton.setTooltip ("Audio Signal Interrupt");
     interruptButton.onClick = [this] { requestInterrupt(); };
 
-    setupToggle (trackingButton,    0, "Filter Tracking On/Off", lookSwitch);
-    setupToggle (swarmFilterButton, 1, "Swarm/Filter Control",   lookSwitch);
-    setupToggle (powerButton,       2, "Power On/Off",           lookSwitch);
-    setupToggle (sinSawButton,      3, "Sin/Saw",                lookSwitch);
-    setupToggle (aButtonToggle,     4, "A Button",               lookButton);
-    setupToggle (bButtonToggle,     5, "B Button",               lookButton);
+    setupToggle (trackingButton,    0, ParamID::filterTrackingOn,   lookSwitch);
+    setupToggle (swarmFilterButton, 1, ParamID::swarmFilterControl, lookSwitch);
+    setupToggle (powerButton,       2, ParamID::power,              lookSwitch);
+    setupToggle (sinSawButton,      3, ParamID::sinSaw,             lookSwitch);
+    setupToggle (aButtonToggle,     4, ParamID::aButton,            lookButton);
+    setupToggle (bButtonToggle,     5, ParamID::bButton,            lookButton);
 
-    setupRibbon (pitchRibbonSlider, 15, "Pitch Ribbon");
-    setupRibbon (swarmRibbonSlider, 16, "Swarm Ribbon");
+    setupRibbon (pitchRibbonSlider, 15, ParamID::pitchRibbon);
+    setupRibbon (swarmRibbonSlider, 16, ParamID::swarmRibbon);
     pitchRibbonSlider.onTouch = [this] (bool touched) { onPitchRibbonTouch (touched); };
 
     for (auto* button : { &prevButton, &nextButton, &saveButton, &deleteButton, &overwriteButton, &resetButton })

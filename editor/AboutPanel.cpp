@@ -11,11 +11,6 @@ namespace
     const char* const authorName = "Teodoro Quintavalle";
     const char* const makerName = "Marrowick";
 
-    juce::Font monospaced (float height, int style = juce::Font::plain)
-    {
-        return LookPreset::monospacedFont (height, style);
-    }
-
     // The format of the module that shows the panel, as the plug-in wrapper reports it.
     juce::String pluginFormatName()
     {
@@ -101,14 +96,14 @@ void AboutPanel::paint (juce::Graphics& g)
     g.fillRect (cardX, cardY + 50, cardWidth, 1);
 
     // The title glows: two faint copies a pixel to either side, the opaque one between them.
-    g.setFont (monospaced (20.0f, juce::Font::bold));
+    g.setFont (LookPreset::monospacedFont (20.0f, juce::Font::bold));
     for (int dx = -1; dx <= 1; ++dx)
     {
         g.setColour (juce::Colour (dx == 0 ? 0xFFAAE0A0 : 0x1AAAE0A0));
         g.drawText (titleText, juce::Rectangle<int> (cardX + dx, cardY, cardWidth, 50), juce::Justification::centred, true);
     }
 
-    g.setFont (monospaced (11.0f));
+    g.setFont (LookPreset::monospacedFont (11.0f));
     g.setColour (juce::Colour (0xFF88C888));
     g.drawFittedText (descriptionText, juce::Rectangle<int> (cardX + 22, cardY + 64, 376, 36),
                       juce::Justification::centredLeft, 2, 0.0f);
@@ -122,7 +117,7 @@ void AboutPanel::paint (juce::Graphics& g)
 
     const auto drawCreditRow = [&] (const juce::String& label, const juce::String& value)
     {
-        g.setFont (monospaced (10.0f));
+        g.setFont (LookPreset::monospacedFont (10.0f));
         g.setColour (juce::Colour (0xFF4A7A58));
         g.drawText (label, juce::Rectangle<int> (columnX, y, columnWidth / 2, 16), juce::Justification::centredLeft, true);
         g.setColour (juce::Colour (0xFF9AD090));
@@ -137,7 +132,7 @@ void AboutPanel::paint (juce::Graphics& g)
     const juce::Rectangle<int> badge (cardX + 358, y + 4, 54, 16);
     g.setColour (juce::Colour (0xFF1E3A1C));
     g.fillRoundedRectangle (badge.toFloat(), 3.0f);
-    g.setFont (monospaced (9.0f));
+    g.setFont (LookPreset::monospacedFont (9.0f));
     g.setColour (juce::Colour (0xFF5A9A68));
     g.drawText (versionText, badge, juce::Justification::centred, true);
 }

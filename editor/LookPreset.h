@@ -37,7 +37,8 @@ public:
     static constexpr juce::uint32 arrowColour           = 0xB2AAE0A0;
     static constexpr juce::uint32 highlightedTextColour = 0xFFE0FFD8;
 
-    // A plain font of the platform's default monospaced typeface.
+    // The panel's text face: the platform's default monospaced typeface, plain unless styleFlags
+    // ask for more. Shared by the preset bar, the About card and the painted header.
     static juce::Font monospacedFont (float height, int styleFlags = juce::Font::plain);
 
 private:

@@ -6,11 +6,6 @@
 namespace
 {
 const juce::String creditText { "Quorvel 2 by Teodoro Quintavalle - Marrowick" };
-
-juce::Font monospacedFont (float height, int style)
-{
-    return juce::Font (juce::Font::getDefaultMonospacedFontName(), height, style);
-}
 } // namespace
 
 void Quorvel2AudioProcessorEditor::paint (juce::Graphics& g)
@@ -73,18 +68,18 @@ void Quorvel2AudioProcessorEditor::renderBackground()
         g.fillRect (0, 62, w, 2);
 
         // Title: two faint copies a pixel to either side give the opaque title a glow.
-        g.setFont (monospacedFont (20.0f, juce::Font::bold));
+        g.setFont (LookPreset::monospacedFont (20.0f, juce::Font::bold));
         g.setColour (juce::Colour (0x21aae0a0));
         g.drawText ("QUORVEL", 7, 7, 185, 26, juce::Justification::centredLeft, true);
         g.drawText ("QUORVEL", 9, 7, 185, 26, juce::Justification::centredLeft, true);
         g.setColour (juce::Colour (0xffaae0a0));
         g.drawText ("QUORVEL", 8, 7, 185, 26, juce::Justification::centredLeft, true);
 
-        g.setFont (monospacedFont (13.0f, juce::Font::bold));
+        g.setFont (LookPreset::monospacedFont (13.0f, juce::Font::bold));
         g.setColour (juce::Colour (0xff7acc88));
         g.drawText ("2", 103, 5, 20, 18, juce::Justification::centredLeft, true);
 
-        g.setFont (monospacedFont (9.0f, juce::Font::plain));
+        g.setFont (LookPreset::monospacedFont (9.0f, juce::Font::plain));
         g.setColour (juce::Colour (0xff3a6050));
         g.drawText ("synthesizer", 9, 36, 175, 12, juce::Justification::centredLeft, true);
 

@@ -19,15 +19,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace editortest
 {
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 // Desktop windows (dialogs, popup menus) need a display; the tests otherwise run headless. Under a
 // bare X server (Xvfb, no window manager) some window-manager atoms do not exist, and Xlib's
 // default error handler would end the process where a JUCE application installs its own lenient
@@ -63,6 +54,12 @@ bool pumpUntil (Condition&& condition, int timeoutMilliseconds = 2000)
             juce::Thread::sleep (1);
 
     return condition();
+}
+
+// Pumps the message queue for the whole time, so that whatever is pending gets to run.
+inline void pumpMessages (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
 }
 
 template <typename ComponentType>

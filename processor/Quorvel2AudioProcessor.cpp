@@ -153,8 +153,8 @@ void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         buffer.clear (channel, 0, numSamples);
 
     // Lives for this call only; the voice reads it while this call renders.
-    bool oscEnables[8];
-    for (int i = 0; i < 8; ++i)
+    bool oscEnables[OscillatorBank::numOscillators];
+    for (int i = 0; i < OscillatorBank::numOscillators; ++i)
         oscEnables[i] = isOn (oscOnParams[i]->load());
 
     if (synthVoice != nullptr)

@@ -70,7 +70,7 @@ public:
     std::atomic<float>* powerParam = nullptr;
     std::atomic<float>* aButtonParam = nullptr;
     std::atomic<float>* bButtonParam = nullptr;
-    std::atomic<float>* oscOnParams[8] {};
+    std::atomic<float>* oscOnParams[OscillatorBank::numOscillators] {};
     std::atomic<float>* attackParam = nullptr;
     std::atomic<float>* decayParam = nullptr;
     std::atomic<float>* sustainParam = nullptr;

@@ -18,6 +18,8 @@ public:
     static constexpr int gateChannel = 1;
     static constexpr int gateNote = 0;
 
+    RibbonGateSynthesiser() = default;
+
     // Starts the gate's note. A gate note still sounding (e.g. in its release) is stopped first
     // with tail-off, like a repeated key.
     void startGateNote (float velocity);
@@ -59,4 +61,6 @@ private:
     void withGateVoiceShielded (HostHandler&& handler);
 
     juce::SynthesiserVoice* gateVoice = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RibbonGateSynthesiser)
 };

@@ -9,7 +9,6 @@
 #include "VoiceLadderFilter.h"
 
 #include <array>
-#include <cmath>
 
 namespace
 {
@@ -34,9 +33,7 @@ std::array<float, blockSize> makeInput()
 void outputStage (benchmark::State& state)
 {
     OutputStage stage;
-    stage.sampleRate = (float) sampleRate;
-    stage.curve = 3.0f;
-    stage.outputGain = std::pow (10.0f, 0.05f);
+    stage.prepare (sampleRate, 3.0f); // as the voice sets up its own stage
     const auto input = makeInput();
 
     for (auto _ : state)
@@ -65,11 +62,12 @@ void oscillatorBankAllOn (benchmark::State& state)
 {
     OscillatorBank bank;
     bank.prepare (sampleRate);
-    bool enables[8] = { true, true, true, true, true, true, true, true };
+    std::array<bool, OscillatorBank::numOscillators> enables;
+    enables.fill (true);
 
     for (auto _ : state)
         for (int i = 0; i < blockSize; ++i)
-            benchmark::DoNotOptimize (bank.process (45.0f, 1.5f, 1, enables));
+            benchmark::DoNotOptimize (bank.process (45.0f, 1.5f, 1, enables.data()));
 
     setPerSampleCounter (state);
 }
@@ -87,7 +85,7 @@ void voiceHeldNote (benchmark::State& state)
     synth.setCurrentPlaybackSampleRate (sampleRate);
     voice->prepare (sampleRate, blockSize, 2);
 
-    std::array<bool, 8> enables;
+    std::array<bool, OscillatorBank::numOscillators> enables;
     enables.fill (true);
     voice->setOscEnables (enables.data());
     voice->setADSR (0.01f, 0.2f, 0.8f, 0.3f);

@@ -89,7 +89,7 @@ TEST_F (EditorInteraction, InterruptButtonRaisesTheRequestOnce)
 TEST_F (EditorInteraction, TimerRunsWhileTheMessageLoopRuns)
 {
     processor->setGate (true);
-    setParameter (*processor, "A Button", 1.0f);
+    setNormalisedParameter (*processor, "A Button", 1.0f);
 
     auto* pitchFloor = childWithTooltip<juce::Slider> (*editor, "Pitch Floor");
 

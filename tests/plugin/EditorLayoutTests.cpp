@@ -225,8 +225,8 @@ TEST_F (EditorLayout, EveryParameterHasExactlyOneControl)
 
 TEST_F (EditorLayout, ControlsShowTheParametersOfAReopenedWindow)
 {
-    setParameter (*processor, "Filter Drive", 1.0f);
-    setParameter (*processor, "B Button", 1.0f);
+    setNormalisedParameter (*processor, "Filter Drive", 1.0f);
+    setNormalisedParameter (*processor, "B Button", 1.0f);
     editor.reset();
 
     editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);

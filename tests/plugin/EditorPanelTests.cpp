@@ -116,7 +116,7 @@ TEST_F (EditorPanel, EveryLegendIsCentredInItsBox)
 TEST_F (EditorPanel, KnobFollowsItsParameter)
 {
     const auto before = snapshotOf (*editor);
-    setParameter (*processor, "Filter Drive", 1.0f);
+    setNormalisedParameter (*processor, "Filter Drive", 1.0f);
     const auto after = snapshotOf (*editor);
 
     EXPECT_TRUE (regionsDiffer (before, after, { 672, 232, 70, 70 }));
@@ -129,19 +129,19 @@ TEST_F (EditorPanel, PitchFloorKnobIsDimmedWhileAButtonIsOn)
     ASSERT_NE (pitchFloor, nullptr);
     const juce::Rectangle<int> area { 50, 335, 70, 70 };
 
-    setParameter (*processor, "A Button", 0.0f);
+    setNormalisedParameter (*processor, "A Button", 0.0f);
     tick();
     EXPECT_TRUE (pitchFloor->isEnabled());
     const auto enabled = snapshotOf (*editor);
 
-    setParameter (*processor, "A Button", 1.0f);
+    setNormalisedParameter (*processor, "A Button", 1.0f);
     tick();
     EXPECT_FALSE (pitchFloor->isEnabled());
     const auto disabled = snapshotOf (*editor);
 
     EXPECT_TRUE (regionsDiffer (enabled, disabled, area));
 
-    setParameter (*processor, "A Button", 0.0f);
+    setNormalisedParameter (*processor, "A Button", 0.0f);
     tick();
     EXPECT_TRUE (pitchFloor->isEnabled());
     EXPECT_FALSE (regionsDiffer (enabled, snapshotOf (*editor), area));

@@ -249,7 +249,7 @@ TEST_F (EditorPresetBar, OverwriteWritesIntoTheCurrentPresetsOwnFolder)
 TEST_F (EditorPresetBar, ResetReturnsEveryParameterToItsDefaultWithNoPreset)
 {
     editDrive (9.0);
-    setParameter (*processor, "B Button", 1.0f);
+    setNormalisedParameter (*processor, "B Button", 1.0f);
     click ("RST");
 
     for (auto* parameter : processor->getParameters())

@@ -123,12 +123,8 @@ inline juce::Image snapshotOf (juce::Component& component)
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
 }
 
-inline float parameterValue (Quorvel2AudioProcessor& processor, const juce::String& id)
-{
-    return processor.apvts.getParameter (id)->getValue();
-}
-
-inline void setParameter (Quorvel2AudioProcessor& processor, const juce::String& id, float normalisedValue)
+// Takes the host's 0..1 value (the processor tests' setParameter takes the plain one).
+inline void setNormalisedParameter (Quorvel2AudioProcessor& processor, const juce::String& id, float normalisedValue)
 {
     processor.apvts.getParameter (id)->setValueNotifyingHost (normalisedValue);
 }

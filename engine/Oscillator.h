@@ -4,6 +4,8 @@
 #include "OutputStage.h"
 #include "PolyBlepSaw.h"
 
+#include <cmath>
+
 // One swarm oscillator: sine or saw at a note plus offset, wandering by a random pitch drift of
 // up to +-0.05 semitone that is drawn anew every 64 samples, coloured by its own output stage.
 class Oscillator

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "OscillatorBank.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
 #include "RibbonGateSynthesiser.h"

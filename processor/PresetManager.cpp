@@ -74,14 +74,29 @@ bool PresetManager::compareByFileStem (const juce::File& a, const juce::File& b)
 
 bool PresetManager::isUsableName (const juce::String& name)
 {
-    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
-        return false;
+    return whyNameIsRefused (name).isEmpty();
+}
+
+juce::String PresetManager::whyNameIsRefused (const juce::String& name)
+{
+    if (name.isEmpty())
+        return "The name is empty.";
+
+    if (name.containsAnyOf ("/\\"))
+        return "A name cannot contain / or \\.";
+
+    if (name == "." || name == "..")
+        return "\".\" and \"..\" cannot be used as names.";
 
     // Whatever the platform reads as an absolute path ("~user" here, "C:x" on Windows) would leave
     // the parent folder: only a name that stays a direct child under exactly this name is usable.
     const auto parent = juce::File::getSpecialLocation (juce::File::tempDirectory);
     const auto child = parent.getChildFile (name);
-    return child.getParentDirectory() == parent && child.getFileName() == name;
+
+    if (child.getParentDirectory() != parent || child.getFileName() != name)
+        return "The name would lead outside the presets folder.";
+
+    return {};
 }
 
 //==================================================================================================

@@ -48,6 +48,10 @@ public:
     // would read as an absolute path. savePreset refuses anything else.
     static bool isUsableName (const juce::String& name);
 
+    // Why isUsableName refuses this name, as a short sentence for the person who typed it; empty
+    // when the name is usable.
+    static juce::String whyNameIsRefused (const juce::String& name);
+
     //==============================================================================================
     // The list.
 

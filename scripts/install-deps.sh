@@ -10,6 +10,10 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
     fonts-dejavu-core
     xvfb xauth
+    libpugixml-dev
+    # scripts/fuzz.sh: clang with libFuzzer and the sanitizer runtimes, and llvm-symbolizer for
+    # readable reports
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -1,14 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (plug-in, tests, benchmarks) and runs the tests.
+#
+#   scripts/test.sh              the Release build in ./build
+#   scripts/test.sh --sanitize   the tests built with AddressSanitizer (leaks included) and
+#                                UndefinedBehaviorSanitizer in ./build-sanitize; the first error
+#                                ends the test binary, so any finding fails the run
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+sanitize=false
+case "${1:-}" in
+    "") ;;
+    --sanitize) sanitize=true ;;
+    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+esac
+
 scripts/install-deps.sh
-scripts/configure.sh
 export CCACHE_SLOPPINESS=time_macros
-cmake --build build
+
+if $sanitize; then
+    build_dir=build-sanitize
+    # Optimised with debug information, so the reports point at lines; no benchmarks, which the
+    # tests do not run.
+    flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+            -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+            -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
+            -DQUORVEL2_BUILD_BENCHMARKS=OFF
+    fi
+    # The build runs sanitised programs too (the artwork generator, the test listing), so the
+    # options hold from here on. Leaks are checked when each program exits.
+    export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+else
+    build_dir=build
+    scripts/configure.sh
+fi
+
+cmake --build "$build_dir"
+
 # The editor's dialog tests need an X display; headless machines get a virtual one.
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x900x24" ctest --test-dir build --output-on-failure
+    xvfb-run -a -s "-screen 0 1280x900x24" ctest --test-dir "$build_dir" --output-on-failure
 else
-    ctest --test-dir build --output-on-failure
+    ctest --test-dir "$build_dir" --output-on-failure
 fi

@@ -3,6 +3,31 @@
 #include <cstdlib>
 #include <new>
 
+// AddressSanitizer brings its own allocator and intercepts malloc and operator new itself; a
+// second replacement would hand it blocks it never allocated. Under ASan the counter listens to
+// the sanitizer's allocation hook instead, which sees every malloc, calloc, realloc, aligned and
+// plain operator new the same way the replacement below does.
+#if defined (__SANITIZE_ADDRESS__)
+ #define QUORVEL2_COUNT_THROUGH_SANITIZER 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define QUORVEL2_COUNT_THROUGH_SANITIZER 1
+ #endif
+#endif
+
+#ifndef QUORVEL2_COUNT_THROUGH_SANITIZER
+ #define QUORVEL2_COUNT_THROUGH_SANITIZER 0
+#endif
+
+#if QUORVEL2_COUNT_THROUGH_SANITIZER
+ #if __has_include(<sanitizer/allocator_interface.h>)
+  #include <sanitizer/allocator_interface.h>
+ #else
+// GCC's runtime has the function but ships no header declaring it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                          void (*freeHook) (const volatile void*));
+ #endif
+#else
 extern "C"
 {
 void* __libc_malloc (std::size_t);
@@ -11,6 +36,7 @@ void* __libc_realloc (void*, std::size_t);
 void* __libc_memalign (std::size_t, std::size_t);
 void __libc_free (void*);
 }
+#endif
 
 namespace
 {
@@ -23,6 +49,33 @@ void noteAllocation()
         ++allocations;
 }
 
+#if QUORVEL2_COUNT_THROUGH_SANITIZER
+void onSanitizerMalloc (const volatile void*, std::size_t) { noteAllocation(); }
+void onSanitizerFree (const volatile void*) {}
+
+// Installed during static initialisation, before any test can start counting. The runtime keeps
+// a handful of hook slots; a failure here would leave every count at zero, which the counter's own
+// test (one malloc counts as one) catches.
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onSanitizerMalloc, onSanitizerFree) != 0;
+#endif
+} // namespace
+
+ScopedAllocationCounter::ScopedAllocationCounter()
+{
+#if QUORVEL2_COUNT_THROUGH_SANITIZER
+    (void) hooksInstalled;
+#endif
+    allocations = 0;
+    counting = true;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
+
+std::size_t ScopedAllocationCounter::getCount() const { return allocations; }
+
+#if ! QUORVEL2_COUNT_THROUGH_SANITIZER
+namespace
+{
 void* allocateOrThrow (std::size_t size)
 {
     if (auto* p = std::malloc (size == 0 ? 1 : size))
@@ -38,16 +91,6 @@ void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 } // namespace
-
-ScopedAllocationCounter::ScopedAllocationCounter()
-{
-    allocations = 0;
-    counting = true;
-}
-
-ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
-
-std::size_t ScopedAllocationCounter::getCount() const { return allocations; }
 
 // The C allocator, interposed for the whole test binary.
 extern "C"
@@ -89,3 +132,4 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif

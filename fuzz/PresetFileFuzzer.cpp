@@ -1,0 +1,74 @@
+#include "FuzzChecks.h"
+#include "FuzzEntryPoints.h"
+#include "FuzzEnvironment.h"
+
+// A preset file as a user would receive it: the fuzzer's bytes are the first preset of a fresh
+// library (so the processor's constructor loads it), next to a valid preset the plug-in wrote. The
+// processor loads it, steps away and back, saves its state over it and loads that, then plays.
+
+namespace
+{
+const juce::String fuzzedName { "A Fuzzed" };
+const juce::String validName { "B Valid" };
+const juce::String folderName { "Factory" };
+
+juce::MemoryBlock& validPreset()
+{
+    static juce::MemoryBlock bytes;
+    return bytes;
+}
+
+void startLibrary()
+{
+    auto root = PresetManager::getPresetsRoot();
+    root.deleteRecursively();
+    PresetManager::getPresetFolder (folderName).createDirectory();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // The warm-up writes the valid neighbour, as the plug-in writes it.
+    FuzzEnvironment::setUp ([]
+    {
+        startLibrary();
+        Quorvel2AudioProcessor processor;
+        processor.presetManager.savePreset (validName, folderName);
+        fuzzcheck::rendersFiniteAndBounded (processor, "the warm-up");
+        PresetManager::getPresetFolder (folderName).getChildFile (validName + presetExtension).loadFileAsData (validPreset());
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    startLibrary();
+    const auto folder = PresetManager::getPresetFolder (folderName);
+
+    if (! folder.getChildFile (fuzzedName + presetExtension).replaceWithData (data, size)
+        || ! folder.getChildFile (validName + presetExtension).replaceWithData (validPreset().getData(), validPreset().getSize()))
+        std::abort(); // the temporary folder itself failed: no finding of the product
+
+    {
+        Quorvel2AudioProcessor processor; // scans, then loads the first preset: the input
+        fuzzcheck::parametersAreFinite (processor, "construction");
+
+        auto& presets = processor.presetManager;
+        presets.loadNext();
+        fuzzcheck::parametersAreFinite (processor, "stepping to the next preset");
+        presets.loadPrevious();
+        fuzzcheck::parametersAreFinite (processor, "stepping back to the input");
+        presets.loadPreset (0);
+        fuzzcheck::parametersAreFinite (processor, "loading the input");
+
+        presets.savePreset (fuzzedName, folderName);
+        fuzzcheck::parametersAreFinite (processor, "saving over the input");
+        presets.loadPreset (0);
+        fuzzcheck::parametersAreFinite (processor, "loading what was saved over the input");
+
+        fuzzcheck::rendersFiniteAndBounded (processor, "loading what was saved over the input");
+    }
+
+    FuzzEnvironment::drainMessages();
+    return 0;
+}

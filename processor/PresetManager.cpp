@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 #include "ParameterState.h"
+#include "UntrustedXmlReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,7 @@ bool PresetManager::loadPreset (int index)
         return false;
 
     const auto entry = presets.getReference (index);
-    const auto xml = juce::XmlDocument (entry.path).getDocumentElement();
+    const auto xml = UntrustedXmlReader::parseFile (entry.path);
 
     // Letter case ignored, as JUCE's hasTagName does, but without its debug assertion on a file
     // whose root was written in other case.

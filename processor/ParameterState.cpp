@@ -16,6 +16,21 @@ void keepOnlyFiniteValues (juce::AudioProcessorValueTreeState& apvts, juce::Valu
 {
     for (auto child : state)
     {
+        // A snapshot the tree carries along (from a preset file, or a state block saved into a
+        // preset) is written out again with the next save: no value in it may stay non-finite.
+        if (child.getType().toString().equalsIgnoreCase ("PresetSnapshot"))
+        {
+            for (int i = 0; i < child.getNumProperties(); ++i)
+            {
+                const auto name = child.getPropertyName (i);
+
+                if (! FiniteNumberText::readDouble (child.getProperty (name).toString()).has_value())
+                    child.setProperty (name, 0.0, nullptr);
+            }
+
+            continue;
+        }
+
         if (! child.hasProperty (valueProperty) || apvts.getParameter (child.getProperty (idProperty).toString()) == nullptr)
             continue;
 

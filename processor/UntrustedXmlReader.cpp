@@ -69,6 +69,7 @@ bool copyAttributes (const pugi::xml_node& source, juce::XmlElement& target, int
         const auto* value = attribute.value();
 
         if (--attributeBudget < 0 || ! UntrustedXmlReader::isValidName (attribute.name())
+            || std::strncmp (attribute.name(), "base64:", 7) == 0
             || ! UntrustedXmlReader::isValidUtf8 (value, std::strlen (value)))
             return false;
 

@@ -18,7 +18,10 @@
 //    children; JUCE's attribute lists are searched from the start on every insertion and
 //    lookup, so an unbounded count would let one file stall the caller);
 //  - an attribute value, once its character references are expanded, is not valid UTF-8;
-//  - a tag or attribute name is not a valid XML name (JUCE asserts on those).
+//  - a tag or attribute name is not a valid XML name (JUCE asserts on those), or an attribute
+//    name starts with "base64:": juce::ValueTree::fromXml decodes such a value into binary
+//    data, trusting the size written in it (a size of -1 asks for all of memory, a short size
+//    with a long text writes past the block). Our states never hold binary values.
 // Processing instructions, comments, text and CDATA are dropped: the parameter tree keeps none
 // of them. Text after a zero byte is ignored, as JUCE's string-based parsing ignores it.
 class UntrustedXmlReader

@@ -26,6 +26,7 @@ const HostileFile hostileFiles[] = {
     { "doctype-names-a-device.xml",           Outcome::applied }, // read /dev/zero until memory ran out
     { "huge-exponent.xml",                    Outcome::applied }, // signed overflow in number parsing
     { "not-a-number-values.xml",              Outcome::applied }, // NaN silenced the voice for good
+    { "binary-value-of-any-size.xml",         Outcome::refused }, // asked for all of memory
 };
 
 juce::MemoryBlock fixtureBytes (const char* fileName)

@@ -64,6 +64,7 @@ TEST (UntrustedXmlReader, RefusesWhatCouldHarmOrIsNotXml)
         { "stray continuation byte", "<Quorvel2 a=\"\x80\"/>" },
         { "reference to a surrogate", "<Quorvel2 a=\"&#xD800;\"/>" },
         { "name JUCE refuses", "<Quorvel2 1a=\"x\"/>" },
+        { "binary value JUCE would decode", "<Quorvel2><PARAM base64:value=\"1.AAAAAAAAAAAAAAAA\"/></Quorvel2>" },
         { "too deep", nested (UntrustedXmlReader::maxDepth + 1) },
         { "deeper still", nested (200000) },
     };

@@ -29,7 +29,7 @@ class UntrustedXmlReader
 public:
     static constexpr int maxDepth = 16;
     static constexpr int maxElements = 10000;
-    static constexpr int maxAttributes = 10000;
+    static constexpr int maxAttributes = 2000;
 
     // Preset files larger than this are refused unread; ours are a few kilobytes.
     static constexpr juce::int64 maxFileBytes = 1 << 20;

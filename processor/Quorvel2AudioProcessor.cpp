@@ -261,12 +261,23 @@ void Quorvel2AudioProcessor::setGate (bool on)
     if (on == gateOn.load())
         return;
 
-    if (truncated (aButtonParam->load()) != 1)
+    // A release ends the note its press started even when "A Button" was switched on in between;
+    // otherwise that note would sound until some other note or an interrupt stopped it.
+    const bool aButtonOn = truncated (aButtonParam->load()) == 1;
+
+    if (on)
     {
-        if (on)
+        gateStartedNote = ! aButtonOn;
+
+        if (gateStartedNote)
             synth.startGateNote (127.0f);
-        else
+    }
+    else
+    {
+        if (! aButtonOn || gateStartedNote)
             synth.stopGateNote (127.0f, true);
+
+        gateStartedNote = false;
     }
 
     gateOn.exchange (on);

@@ -103,6 +103,9 @@ private:
     RibbonGateSynthesiser synth;
     SynthVoice* synthVoice = nullptr;
 
+    // Whether the pitch ribbon's current press started the gate note (message thread only).
+    bool gateStartedNote = false;
+
     // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.
     juce::MidiBuffer filteredMidi;
 

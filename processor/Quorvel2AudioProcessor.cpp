@@ -354,8 +354,12 @@ void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBy
     const juce::ScopedLock presetLock (presetManager.getLock());
     replaceParameterState (apvts, juce::ValueTree::fromXml (*xml));
 
+    // A block that names no preset leaves none current: keeping the one loaded at start-up would
+    // show a preset the project never used and let an overwrite put the project's sound into it.
     if (name.isNotEmpty() && name != PresetManager::unsavedName)
         presetManager.restoreCurrentPreset (name, folder, snapshot);
+    else
+        presetManager.clearCurrentPreset();
 }
 
 //==================================================================================================

@@ -242,7 +242,13 @@ void Quorvel2AudioProcessor::gateMidi (juce::MidiBuffer& midiMessages) noexcept
             filteredMidi.addEvent (bytes, metadata.numBytes, metadata.samplePosition);
     }
 
-    midiMessages.swapWith (filteredMidi);
+    // Copied back rather than swapped: a swap would hand the host's storage, however small, to
+    // filteredMidi, and the next block's filtering could then grow it here. The host's buffer
+    // already held every kept event, so refilling it needs no more room than it has.
+    midiMessages.clear();
+
+    for (const auto metadata : filteredMidi)
+        midiMessages.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 }
 
 float Quorvel2AudioProcessor::softClip (float sample) noexcept

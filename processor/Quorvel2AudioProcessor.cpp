@@ -198,7 +198,9 @@ void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
         }
     }
 
-    filteredMidi.ensureSize (4096);
+    // Room for several thousand kept events, so even a dense block of controller data does not make
+    // the B-mode filter grow it on the audio thread.
+    filteredMidi.ensureSize (32768);
 }
 
 void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -320,7 +322,13 @@ void Quorvel2AudioProcessor::gateMidi (juce::MidiBuffer& midiMessages) noexcept
             filteredMidi.addEvent (bytes, metadata.numBytes, metadata.samplePosition);
     }
 
-    midiMessages.swapWith (filteredMidi);
+    // Copied back rather than swapped: a swap would hand the host's storage, however small, to
+    // filteredMidi, and the next block's filtering could then grow it here. The host's buffer
+    // already held every kept event, so refilling it needs no more room than it has.
+    midiMessages.clear();
+
+    for (const auto metadata : filteredMidi)
+        midiMessages.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 }
 
 float Quorvel2AudioProcessor::softClip (float sample) noexcept
@@ -339,12 +347,23 @@ void Quorvel2AudioProcessor::setGate (bool on)
     if (on == gateOn.load())
         return;
 
-    if (truncated (aButtonParam->load()) != 1)
+    // A release ends the note its press started even when "A Button" was switched on in between;
+    // otherwise that note would sound until some other note or an interrupt stopped it.
+    const bool aButtonOn = truncated (aButtonParam->load()) == 1;
+
+    if (on)
     {
-        if (on)
+        gateStartedNote = ! aButtonOn;
+
+        if (gateStartedNote)
             synth.startGateNote (127.0f);
-        else
+    }
+    else
+    {
+        if (! aButtonOn || gateStartedNote)
             synth.stopGateNote (127.0f, true);
+
+        gateStartedNote = false;
     }
 
     gateOn.exchange (on);
@@ -402,8 +421,12 @@ void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBy
     const juce::ScopedLock presetLock (presetManager.getLock());
     replaceParameterState (apvts, juce::ValueTree::fromXml (*xml));
 
+    // A block that names no preset leaves none current: keeping the one loaded at start-up would
+    // show a preset the project never used and let an overwrite put the project's sound into it.
     if (name.isNotEmpty() && name != PresetManager::unsavedName)
         presetManager.restoreCurrentPreset (name, folder, snapshot);
+    else
+        presetManager.clearCurrentPreset();
 }
 
 //==================================================================================================

@@ -111,6 +111,9 @@ private:
     // Each parameter pointer with the parameter's default, for finiteValue.
     std::array<std::pair<const std::atomic<float>*, float>, 31> fallbackValues {};
 
+    // Whether the pitch ribbon's current press started the gate note (message thread only).
+    bool gateStartedNote = false;
+
     // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.
     juce::MidiBuffer filteredMidi;
 

@@ -4,6 +4,11 @@
 #include <BinaryData.h>
 #include <cmath>
 
+LookKnob::LookKnob()
+    : filmStrip (juce::ImageCache::getFromMemory (BinaryData::knob100v_png, BinaryData::knob100v_pngSize))
+{
+}
+
 int LookKnob::frameForValue (double value, double minimum, double maximum, int numFrames)
 {
     if (numFrames <= 1 || ! (maximum > minimum))
@@ -17,12 +22,12 @@ int LookKnob::frameForValue (double value, double minimum, double maximum, int n
 void LookKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                  float, float, float, juce::Slider& slider)
 {
-    // The frame follows the value itself, not the skewed slider position.
-    const auto image = juce::ImageCache::getFromMemory (BinaryData::knob100v_png, BinaryData::knob100v_pngSize);
+    const auto& image = filmStrip;
 
     if (! image.isValid())
         return;
 
+    // The frame follows the value itself, not the skewed slider position.
     const int frameSize = image.getWidth();
     const int numFrames = image.getHeight() / frameSize;
     const int frame = frameForValue (slider.getValue(), slider.getMinimum(), slider.getMaximum(), numFrames);

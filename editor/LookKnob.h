@@ -7,7 +7,7 @@
 class LookKnob : public juce::LookAndFeel_V4
 {
 public:
-    LookKnob() = default;
+    LookKnob();
     ~LookKnob() override = default;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
@@ -21,5 +21,9 @@ public:
     static int frameForValue (double value, double minimum, double maximum, int numFrames);
 
 private:
+    // Decoded once and held for the look's lifetime: JUCE's image cache lets go of an image that
+    // nobody holds after a few idle seconds, and decoding it again would stall the next paint.
+    const juce::Image filmStrip;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookKnob)
 };

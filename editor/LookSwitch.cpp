@@ -3,10 +3,15 @@
 
 #include <BinaryData.h>
 
+LookSwitch::LookSwitch()
+    : switchImage (juce::ImageCache::getFromMemory (BinaryData::switch_offon_png, BinaryData::switch_offon_pngSize))
+{
+}
+
 void LookSwitch::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     // Only the toggle state shows: a hardware switch has no hover or pressed look.
-    const auto image = juce::ImageCache::getFromMemory (BinaryData::switch_offon_png, BinaryData::switch_offon_pngSize);
+    const auto& image = switchImage;
 
     if (! image.isValid())
         return;

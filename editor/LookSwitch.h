@@ -6,7 +6,7 @@
 class LookSwitch : public juce::LookAndFeel_V4
 {
 public:
-    LookSwitch() = default;
+    LookSwitch();
     ~LookSwitch() override = default;
 
     void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
@@ -15,5 +15,9 @@ public:
     void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
 
 private:
+    // Decoded once and held for the look's lifetime: JUCE's image cache lets go of an image that
+    // nobody holds after a few idle seconds, and decoding it again would stall the next paint.
+    const juce::Image switchImage;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookSwitch)
 };

@@ -53,10 +53,13 @@ void PresetComboBox::showPopup()
     if (menuLookAndFeel != nullptr)
         menu.setLookAndFeel (menuLookAndFeel);
 
+    // A menu that outlives the box answers 0.
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (this)
-                             .withMinimumWidth (getWidth());
+                             .withMinimumWidth (getWidth())
+                             .withDeletionCheck (*this);
 
+    ++openFolderMenus;
     menu.showMenuAsync (options, makePopupResultHandler());
 }
 
@@ -65,7 +68,10 @@ std::function<void (int)> PresetComboBox::makePopupResultHandler()
     return [safeThis = juce::Component::SafePointer<PresetComboBox> (this)] (int chosenId)
     {
         if (auto* box = safeThis.getComponent())
+        {
+            box->openFolderMenus = juce::jmax (0, box->openFolderMenus - 1);
             box->handlePopupResult (chosenId);
+        }
     };
 }
 

@@ -28,10 +28,18 @@ public:
     // after the box is gone (the editor closed with the popup open) does nothing.
     std::function<void (int)> makePopupResultHandler();
 
+    // Whether a popup of this box (the folder menu or JUCE's own) is open: its owner dismisses it
+    // before the look-and-feel that draws it is destroyed.
+    bool hasOpenPopup() const noexcept { return openFolderMenus > 0 || isPopupActive(); }
+
     // Not owned. The list is the preset manager's, which is refilled in place by every scan.
     const juce::Array<PresetEntry>* presetList = nullptr;
     juce::LookAndFeel* menuLookAndFeel = nullptr;
 
 private:
+    // Folder menus shown and not yet answered; JUCE's popup-active flag misses a popup opened
+    // other than through a click or key on the box.
+    int openFolderMenus = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetComboBox)
 };

@@ -23,6 +23,15 @@ Quorvel2AudioProcessorEditor::Quorvel2AudioProcessorEditor (Quorvel2AudioProcess
 
 Quorvel2AudioProcessorEditor::~Quorvel2AudioProcessorEditor()
 {
+    // Open menus and dialogs are desktop windows of their own: they would outlive the editor,
+    // drawing with its look-and-feels and answering to it. Both go first, while everything they
+    // refer to still exists. JUCE can only dismiss every open menu of the module at once (another
+    // window's too), so it is done only while one of this editor's own is open.
+    if (openMainMenus > 0 || presetBox.hasOpenPopup())
+        juce::PopupMenu::dismissAllActiveMenus();
+
+    dialogs.closeAll();
+
     if (aboutPanel != nullptr)
     {
         removeChildComponent (aboutPanel.get());
@@ -306,12 +315,19 @@ void Quorvel2AudioProcessorEditor::showMainMenu()
     menu.addItem (4, juce::URL (QUORVEL2_WEBSITE_URL).getDomain(), true, false);
 
     juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
+    ++openMainMenus;
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
+    // The deletion check makes a menu that outlives the editor answer 0; the safe pointer keeps
+    // even that answer away from a destroyed editor.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton)
+                                                  .withDeletionCheck (*this),
                         [safeThis] (int result)
                         {
                             if (auto* editor = safeThis.getComponent())
+                            {
+                                editor->openMainMenus = juce::jmax (0, editor->openMainMenus - 1);
                                 editor->handleMenuResult (result);
+                            }
                         });
 }
 

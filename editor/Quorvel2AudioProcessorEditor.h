@@ -8,6 +8,7 @@
 
 #include "Quorvel2AudioProcessor.h"
 #include "AboutPanel.h"
+#include "EditorDialogs.h"
 #include "LookButton.h"
 #include "LookButtonW.h"
 #include "LookKnob.h"
@@ -61,6 +62,11 @@ private:
 
     void timerCallback() override;
     bool currentPresetChangedSinceShown() const;
+
+    // Saves through the preset manager; a refused name or a failed write changes nothing and is
+    // told in a message instead. True when the preset was saved.
+    bool savePresetOrSayWhyNot (const juce::String& name, const juce::String& folder);
+    void showPresetNotSavedMessage (const juce::String& name, const juce::String& reason);
 
     void setupControls();
     void setupKnob (juce::Slider& slider, int slot, const juce::String& parameterId, float minimum, float maximum);
@@ -124,6 +130,13 @@ private:
 
     PresetComboBox presetBox;
     std::unique_ptr<AboutPanel> aboutPanel;
+
+    // The save and delete dialogs and the not-saved message; closed by the destructor.
+    EditorDialogs dialogs;
+
+    // Main menus shown and not yet answered. While one is open the destructor dismisses it before
+    // the look-and-feel that draws it goes.
+    int openMainMenus = 0;
 
     Quorvel2AudioProcessor& audioProcessor;
     bool presetModified = false;

@@ -65,23 +65,19 @@ void Quorvel2AudioProcessorEditor::loadSelectedPreset()
 
 void Quorvel2AudioProcessorEditor::showSavePresetDialog()
 {
-    auto* window = new juce::AlertWindow ("Save Preset", "Enter a name for this preset:",
-                                          juce::MessageBoxIconType::NoIcon, nullptr);
+    auto window = std::make_unique<juce::AlertWindow> ("Save Preset", "Enter a name for this preset:",
+                                                       juce::MessageBoxIconType::NoIcon, nullptr);
     window->addTextEditor ("name", audioProcessor.presetManager.getCurrentName(), {}, 0);
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    // The window outlives the editor if the host closes the plug-in's window while it is open;
-    // its answer then goes nowhere.
     juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
 
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([safeThis, window] (int result)
-                             {
-                                 if (auto* editor = safeThis.getComponent())
-                                     editor->saveDialogFinished (result, window->getTextEditorContents ("name"));
-                             }),
-                             true);
+    dialogs.show (std::move (window), [safeThis] (juce::AlertWindow& closed, int result)
+    {
+        if (auto* editor = safeThis.getComponent())
+            editor->saveDialogFinished (result, closed.getTextEditorContents ("name"));
+    });
 }
 
 void Quorvel2AudioProcessorEditor::saveDialogFinished (int result, const juce::String& typedName)
@@ -94,8 +90,8 @@ void Quorvel2AudioProcessorEditor::saveDialogFinished (int result, const juce::S
     if (name.isEmpty())
         return;
 
-    audioProcessor.presetManager.savePreset (name, "User");
-    refreshPresetBox();
+    if (savePresetOrSayWhyNot (name, "User"))
+        refreshPresetBox();
 }
 
 void Quorvel2AudioProcessorEditor::showDeletePresetDialog()
@@ -107,19 +103,17 @@ void Quorvel2AudioProcessorEditor::showDeletePresetDialog()
 
     const auto message = "Delete \"" + presetManager.getCurrentName() + "\"?";
 
-    auto* window = new juce::AlertWindow ("Delete Preset", message, juce::MessageBoxIconType::WarningIcon, nullptr);
+    auto window = std::make_unique<juce::AlertWindow> ("Delete Preset", message, juce::MessageBoxIconType::WarningIcon, nullptr);
     window->addButton ("Delete", 1);
     window->addButton ("Cancel", 0);
 
     juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
 
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([safeThis] (int result)
-                             {
-                                 if (auto* editor = safeThis.getComponent())
-                                     editor->deleteDialogFinished (result);
-                             }),
-                             true);
+    dialogs.show (std::move (window), [safeThis] (juce::AlertWindow&, int result)
+    {
+        if (auto* editor = safeThis.getComponent())
+            editor->deleteDialogFinished (result);
+    });
 }
 
 void Quorvel2AudioProcessorEditor::deleteDialogFinished (int result)
@@ -141,8 +135,46 @@ void Quorvel2AudioProcessorEditor::overwriteCurrentPreset()
     if (current.name.isEmpty() || current.name == PresetManager::unsavedName)
         return;
 
-    presetManager.savePreset (current.name, current.folder.isEmpty() ? juce::String ("User") : current.folder);
-    refreshPresetBox();
+    if (savePresetOrSayWhyNot (current.name, current.folder.isEmpty() ? juce::String ("User") : current.folder))
+        refreshPresetBox();
+}
+
+bool Quorvel2AudioProcessorEditor::savePresetOrSayWhyNot (const juce::String& name, const juce::String& folder)
+{
+    // The preset manager holds the rules; asked again only to say which one the name broke.
+    // Nothing else is touched on failure: the box keeps what it shows, edited mark included.
+    if (audioProcessor.presetManager.savePreset (name, folder))
+        return true;
+
+    auto reason = PresetManager::whyNameIsRefused (name);
+
+    if (reason.isEmpty())
+        reason = "The preset file could not be written.";
+
+    showPresetNotSavedMessage (name, reason);
+    return false;
+}
+
+void Quorvel2AudioProcessorEditor::showPresetNotSavedMessage (const juce::String& name, const juce::String& reason)
+{
+    // A name long enough to fail the file system would stretch the window across the screen.
+    constexpr int longestNameShown = 40;
+    const auto shownName = name.length() > longestNameShown ? name.substring (0, longestNameShown - 3) + "..."
+                                                            : name;
+
+    auto window = std::make_unique<juce::AlertWindow> ("Preset Not Saved",
+                                                       "\"" + shownName + "\" was not saved.\n" + reason,
+                                                       juce::MessageBoxIconType::NoIcon, this);
+    window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // Drawn like the preset bar it answers for. The window lays its text out with its colours
+    // when the look-and-feel changes, so the colours come first.
+    window->setColour (juce::AlertWindow::backgroundColourId, juce::Colour (LookPreset::displayColour));
+    window->setColour (juce::AlertWindow::textColourId, juce::Colour (LookPreset::textColour));
+    window->setColour (juce::AlertWindow::outlineColourId, juce::Colour (LookPreset::outlineColour));
+    window->setLookAndFeel (&lookPreset);
+
+    dialogs.show (std::move (window), nullptr);
 }
 
 void Quorvel2AudioProcessorEditor::resetToDefaults()

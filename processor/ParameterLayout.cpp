@@ -1,4 +1,6 @@
 #include "ParameterLayout.h"
+#include "FiniteAudioParameterFloat.h"
+#include "FiniteNumberText.h"
 
 #include <iterator>
 #include <memory>
@@ -64,7 +66,8 @@ juce::String floatValueToText (float value, int /*maximumStringLength*/)
 
 float floatTextToValue (const juce::String& text)
 {
-    return text.getFloatValue();
+    // "nan" or "inf" typed into a host's value field is no number, like any other word.
+    return FiniteNumberText::readFloat (text).value_or (0.0f);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
@@ -79,7 +82,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         switch (row.kind)
         {
             case Kind::floating:
-                parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
+                parameters.push_back (std::make_unique<FiniteAudioParameterFloat> (
                     parameterID, row.id,
                     juce::NormalisableRange<float> (row.start, row.end, row.interval, 1.0f, false),
                     row.defaultValue,

@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 #include "ParameterState.h"
+#include "UntrustedXmlReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,36 @@ const juce::String userFolderName { "User" };
 bool namesInOrder (const juce::String& a, const juce::String& b)
 {
     return a.compareIgnoreCase (b) < 0;
+}
+
+// A hidden file beside the preset (so the final move is a rename) whose extension no preset
+// listing matches: a save cut short never shows up as a preset. JUCE's own temporary file would
+// be "<name>_temp<hex>.qvrl" and listed by the next scan.
+juce::File temporaryFileFor (const juce::File& presetFile)
+{
+    return presetFile.getSiblingFile ("." + presetFile.getFileName() + ".tmp").getNonexistentSibling (false);
+}
+
+// The bytes of juce::XmlElement::writeTo for a file (default format), through that temporary
+// file; an existing preset is replaced only once the new one is complete.
+bool writePresetFile (const juce::XmlElement& xml, const juce::File& presetFile)
+{
+    juce::TemporaryFile temporary (presetFile, temporaryFileFor (presetFile));
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return false;
+
+        xml.writeTo (out);
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace
 
@@ -164,7 +195,7 @@ bool PresetManager::loadPreset (int index)
         return false;
 
     const auto entry = presets.getReference (index);
-    const auto xml = juce::XmlDocument (entry.path).getDocumentElement();
+    const auto xml = UntrustedXmlReader::parseFile (entry.path);
 
     // Letter case ignored, as JUCE's hasTagName does, but without its debug assertion on a file
     // whose root was written in other case.
@@ -200,7 +231,7 @@ bool PresetManager::savePreset (const juce::String& name, const juce::String& fo
 
     // Default format: XML header, CR LF line ends, attributes wrapped after 60 characters. The
     // writer goes through a temporary file, so a failed write leaves an existing preset intact.
-    if (! xml->writeTo (categoryFolder.getChildFile (name + presetExtension)))
+    if (! writePresetFile (*xml, categoryFolder.getChildFile (name + presetExtension)))
         return false;
 
     currentName = name;

@@ -1,8 +1,12 @@
 #include "Quorvel2AudioProcessor.h"
+#include "FiniteNumberText.h"
 #include "ParameterState.h"
+#include "UntrustedXmlReader.h"
 #include "Quorvel2AudioProcessorEditor.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -21,6 +25,57 @@ int truncated (float value) noexcept
     return (int) juce::jlimit (-1.0e6f, 1.0e6f, value);
 }
 
+// The first "PresetSnapshot" child's values "p0", "p1", ... up to the first index that is missing.
+// One pass over the attributes, so a hostile element with thousands of them costs no more than
+// reading them once. A value that is no number reads as 0, as does one that is not finite.
+juce::Array<float> readSnapshot (const juce::XmlElement& state)
+{
+    const juce::XmlElement* element = nullptr;
+
+    for (auto* child : state.getChildIterator())
+    {
+        if (child->getTagName().equalsIgnoreCase (snapshotTag))
+        {
+            element = child;
+            break;
+        }
+    }
+
+    juce::Array<float> values;
+
+    if (element == nullptr)
+        return values;
+
+    const auto numAttributes = element->getNumAttributes();
+    std::vector<std::optional<juce::String>> byIndex ((size_t) numAttributes);
+
+    for (int i = 0; i < numAttributes; ++i)
+    {
+        const auto name = element->getAttributeName (i);
+        const auto digits = name.substring (1);
+
+        // Only the canonical spelling counts ("p7", not "p07" or "p+7"), as a lookup by name would.
+        if (name.startsWithChar ('p') && digits.isNotEmpty() && digits.containsOnly ("0123456789")
+            && (digits.length() == 1 || ! digits.startsWithChar ('0')) && digits.length() < 10)
+        {
+            const auto index = digits.getIntValue();
+
+            if (index < numAttributes)
+                byIndex[(size_t) index] = element->getAttributeValue (i);
+        }
+    }
+
+    for (const auto& text : byIndex)
+    {
+        if (! text.has_value())
+            break;
+
+        values.add (FiniteNumberText::readFloat (*text).value_or (0.0f));
+    }
+
+    return values;
+}
+
 // Flags are on for every value but 0 (a value that is not a number included).
 bool isOn (float value) noexcept
 {
@@ -36,10 +91,14 @@ Quorvel2AudioProcessor::Quorvel2AudioProcessor()
 {
     const auto lookups = parameterSlots();
 
-    for (const auto& [id, slot] : lookups)
+    for (size_t i = 0; i < lookups.size(); ++i)
     {
+        const auto& [id, slot] = lookups[i];
         *slot = apvts.getRawParameterValue (id);
         jassert (*slot != nullptr);
+
+        auto* parameter = apvts.getParameter (id);
+        fallbackValues[i] = { *slot, parameter->convertFrom0to1 (parameter->getDefaultValue()) };
     }
 
     synth.addSound (new SynthSound());
@@ -139,7 +198,9 @@ void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
         }
     }
 
-    filteredMidi.ensureSize (4096);
+    // Room for several thousand kept events, so even a dense block of controller data does not make
+    // the B-mode filter grow it on the audio thread.
+    filteredMidi.ensureSize (32768);
 }
 
 void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -155,7 +216,7 @@ void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     // Lives for this call only; the voice reads it while this call renders.
     bool oscEnables[OscillatorBank::numOscillators];
     for (int i = 0; i < OscillatorBank::numOscillators; ++i)
-        oscEnables[i] = isOn (oscOnParams[i]->load());
+        oscEnables[i] = isOn (finiteValue (oscOnParams[i]));
 
     if (synthVoice != nullptr)
     {
@@ -185,31 +246,50 @@ void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 }
 
+float Quorvel2AudioProcessor::finiteValue (const std::atomic<float>* value) const noexcept
+{
+    const auto v = value->load();
+
+    if (std::isfinite (v))
+        return v;
+
+    // Rare (a host set NaN or infinity), so a search over the slots costs nothing in the normal case.
+    for (const auto& [slot, fallback] : fallbackValues)
+        if (slot == value)
+            return fallback;
+
+    return 0.0f;
+}
+
 void Quorvel2AudioProcessor::handOverParameters (const bool* oscEnables) noexcept
 {
-    synthVoice->setADSR (attackParam->load(), decayParam->load(), sustainParam->load(), releaseParam->load());
+    // Values that are not finite never reach the voice: a NaN pitch or swarm would leave the
+    // oscillator phases at NaN for good, a NaN filter setting would pin the output at full scale.
+    const auto read = [this] (const std::atomic<float>* value) noexcept { return finiteValue (value); };
 
-    synthVoice->setParams (volumeParam->load(),
-                           pitchRangeParam->load(),
-                           clusterPresetParam->load(),
-                           pitchFloorParam->load(),
-                           filterSwarmFrequencyParam->load(),
-                           truncated (sinSawParam->load()),
-                           swarmControlRangeParam->load(),
-                           truncated (powerParam->load()),
-                           truncated (swarmFilterControlParam->load()),
-                           swarmRibbonParam->load(),
-                           pitchRibbonParam->load());
+    synthVoice->setADSR (read (attackParam), read (decayParam), read (sustainParam), read (releaseParam));
 
-    synthVoice->setFilterParams (filterFrequencyFloorParam->load(),
-                                 filterResonanceParam->load(),
-                                 filterDriveParam->load(),
-                                 filterEnvelopeParam->load(),
-                                 isOn (filterTrackingOnParam->load()),
-                                 filterTrackingParam->load());
+    synthVoice->setParams (read (volumeParam),
+                           read (pitchRangeParam),
+                           read (clusterPresetParam),
+                           read (pitchFloorParam),
+                           read (filterSwarmFrequencyParam),
+                           truncated (read (sinSawParam)),
+                           read (swarmControlRangeParam),
+                           truncated (read (powerParam)),
+                           truncated (read (swarmFilterControlParam)),
+                           read (swarmRibbonParam),
+                           read (pitchRibbonParam));
+
+    synthVoice->setFilterParams (read (filterFrequencyFloorParam),
+                                 read (filterResonanceParam),
+                                 read (filterDriveParam),
+                                 read (filterEnvelopeParam),
+                                 isOn (read (filterTrackingOnParam)),
+                                 read (filterTrackingParam));
 
     synthVoice->setOscEnables (oscEnables);
-    synthVoice->setAB (truncated (aButtonParam->load()), truncated (bButtonParam->load()));
+    synthVoice->setAB (truncated (read (aButtonParam)), truncated (read (bButtonParam)));
 }
 
 void Quorvel2AudioProcessor::gateMidi (juce::MidiBuffer& midiMessages) noexcept
@@ -242,7 +322,13 @@ void Quorvel2AudioProcessor::gateMidi (juce::MidiBuffer& midiMessages) noexcept
             filteredMidi.addEvent (bytes, metadata.numBytes, metadata.samplePosition);
     }
 
-    midiMessages.swapWith (filteredMidi);
+    // Copied back rather than swapped: a swap would hand the host's storage, however small, to
+    // filteredMidi, and the next block's filtering could then grow it here. The host's buffer
+    // already held every kept event, so refilling it needs no more room than it has.
+    midiMessages.clear();
+
+    for (const auto metadata : filteredMidi)
+        midiMessages.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 }
 
 float Quorvel2AudioProcessor::softClip (float sample) noexcept
@@ -261,12 +347,23 @@ void Quorvel2AudioProcessor::setGate (bool on)
     if (on == gateOn.load())
         return;
 
-    if (truncated (aButtonParam->load()) != 1)
+    // A release ends the note its press started even when "A Button" was switched on in between;
+    // otherwise that note would sound until some other note or an interrupt stopped it.
+    const bool aButtonOn = truncated (aButtonParam->load()) == 1;
+
+    if (on)
     {
-        if (on)
+        gateStartedNote = ! aButtonOn;
+
+        if (gateStartedNote)
             synth.startGateNote (127.0f);
-        else
+    }
+    else
+    {
+        if (! aButtonOn || gateStartedNote)
             synth.stopGateNote (127.0f, true);
+
+        gateStartedNote = false;
     }
 
     gateOn.exchange (on);
@@ -309,7 +406,7 @@ void Quorvel2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = UntrustedXmlReader::parseStateBlock (data, sizeInBytes);
 
     // The tree's type is only ever "Quorvel2" in some letter case, so the fixed name gives the same
     // answer without touching apvts.state, which the message thread may be swapping out right now
@@ -319,32 +416,17 @@ void Quorvel2AudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     const auto name = xml->getStringAttribute (currentPresetNameKey);
     const auto folder = xml->getStringAttribute (currentPresetFolderKey);
-
-    juce::Array<float> snapshot;
-
-    for (auto* child = xml->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-    {
-        if (child->getTagName().equalsIgnoreCase (snapshotTag))
-        {
-            for (int i = 0;; ++i)
-            {
-                const auto key = "p" + juce::String (i);
-
-                if (! child->hasAttribute (key))
-                    break;
-
-                snapshot.add ((float) child->getStringAttribute (key).getDoubleValue());
-            }
-
-            break;
-        }
-    }
+    const auto snapshot = readSnapshot (*xml);
 
     const juce::ScopedLock presetLock (presetManager.getLock());
     replaceParameterState (apvts, juce::ValueTree::fromXml (*xml));
 
+    // A block that names no preset leaves none current: keeping the one loaded at start-up would
+    // show a preset the project never used and let an overwrite put the project's sound into it.
     if (name.isNotEmpty() && name != PresetManager::unsavedName)
         presetManager.restoreCurrentPreset (name, folder, snapshot);
+    else
+        presetManager.clearCurrentPreset();
 }
 
 //==================================================================================================

@@ -98,10 +98,21 @@ private:
     std::array<std::pair<const char*, std::atomic<float>**>, 31> parameterSlots() noexcept;
 
     void handOverParameters (const bool* oscEnables) noexcept;
+
+    // The value behind one of the parameter pointers above, or that parameter's default when the
+    // value is not finite.
+    float finiteValue (const std::atomic<float>* value) const noexcept;
+
     void gateMidi (juce::MidiBuffer& midiMessages) noexcept;
 
     RibbonGateSynthesiser synth;
     SynthVoice* synthVoice = nullptr;
+
+    // Each parameter pointer with the parameter's default, for finiteValue.
+    std::array<std::pair<const std::atomic<float>*, float>, 31> fallbackValues {};
+
+    // Whether the pitch ribbon's current press started the gate note (message thread only).
+    bool gateStartedNote = false;
 
     // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.
     juce::MidiBuffer filteredMidi;

@@ -34,6 +34,10 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    // Drawing text creates JUCE's typeface cache and message machinery; shutting JUCE down at the
+    // end frees them, so a Debug build reports no leaks.
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
+
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
     jpeg.setQuality (0.92f);

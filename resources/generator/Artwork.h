@@ -19,7 +19,8 @@ namespace art
     // 425 x 425 round push-button face on a transparent square, dark or light grey.
     juce::Image drawButtonFace (bool lightGrey);
 
-    // 1331 x 213 touch ribbon whose touch strip spans 10 % to 80 % of the width.
+    // 1331 x 213 touch ribbon, opaque from edge to edge: the span that plays runs from 10 % to 80 %
+    // of the width, the end zones beyond it hold the lowest and the highest value.
     juce::Image drawRibbon();
 
     // 23 x 713 LED filmstrip: 31 frames of 23 x 23 from dark to fully lit.

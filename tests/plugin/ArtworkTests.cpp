@@ -145,14 +145,34 @@ TEST (Artwork, ButtonFacesAreRoundOnTransparentSquares)
     EXPECT_GT (light.getPixelAt (212, 212).getPerceivedBrightness(), 0.6f);
 }
 
-TEST (Artwork, RibbonStripLiesWhereTheControlDrawsItsDot)
+// The ribbon answers the mouse over its whole bounds and stretches this picture over them, so the
+// picture is ribbon from edge to edge: not one pixel lets the panel show through.
+TEST (Artwork, RibbonPictureIsOpaqueEdgeToEdge)
+{
+    const auto ribbon = decode (BinaryData::Ribbon_png, BinaryData::Ribbon_pngSize);
+    ASSERT_TRUE (ribbon.isValid());
+
+    int transparent = 0;
+    juce::Point<int> first;
+
+    for (int y = 0; y < ribbon.getHeight(); ++y)
+        for (int x = 0; x < ribbon.getWidth(); ++x)
+            if (ribbon.getPixelAt (x, y).getAlpha() != 255 && transparent++ == 0)
+                first = { x, y };
+
+    EXPECT_EQ (transparent, 0) << "first at " << first.x << ", " << first.y;
+}
+
+TEST (Artwork, RibbonGuideLiesWhereTheControlDrawsItsDot)
 {
     const auto ribbon = decode (BinaryData::Ribbon_png, BinaryData::Ribbon_pngSize);
     const auto dotY = (int) (ribbon.getHeight() * 0.5f / 1.4f);
 
-    // Opaque along the whole touch span at the dot's height, transparent beyond the strip's ends.
-    for (const float fraction : { 0.1f, 0.45f, 0.8f })
-        EXPECT_EQ (ribbon.getPixelAt ((int) (fraction * ribbon.getWidth()), dotY).getAlpha(), 255) << fraction;
-    EXPECT_EQ (ribbon.getPixelAt (0, dotY).getAlpha(), 0);
-    EXPECT_EQ (ribbon.getPixelAt (ribbon.getWidth() - 1, dotY).getAlpha(), 0);
+    // Along the span that plays, the dot's row is the printed guide, lighter than the surface
+    // just below it.
+    for (const float fraction : { 0.12f, 0.45f, 0.78f })
+    {
+        const auto x = (int) (fraction * ribbon.getWidth());
+        EXPECT_GT (brightness (ribbon, x, dotY), brightness (ribbon, x, dotY + 8) + 0.05f) << fraction;
+    }
 }

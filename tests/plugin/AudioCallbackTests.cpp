@@ -189,6 +189,51 @@ TEST_F (AudioCallbackFixture, GateFollowsTheRibbonButPlaysNothingWhileAIsOn)
     EXPECT_FALSE (processor.gateOn.load());
 }
 
+// "A Button" as it stands at the press decides whether the gate plays; a release always ends a
+// note that its press started, also when "A Button" was switched on in between.
+TEST_F (AudioCallbackFixture, ReleaseEndsTheGateNoteThatItsPressStarted)
+{
+    struct Case { float aAtPress, aAtRelease; int starts, stops; };
+    const Case cases[] {
+        { 0.0f, 0.0f, 1, 1 },
+        { 0.0f, 1.0f, 1, 1 },
+        { 1.0f, 1.0f, 0, 0 },
+        { 1.0f, 0.0f, 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& synth = processor.getSynthesiser();
+        synth.clearVoices();
+        auto* voice = new CountingVoice();
+        synth.addVoice (voice);
+
+        setParameter (processor, "A Button", c.aAtPress);
+        processor.setGate (true);
+        setParameter (processor, "A Button", c.aAtRelease);
+        processor.setGate (false);
+
+        EXPECT_EQ (voice->starts, c.starts) << "A " << c.aAtPress << " then " << c.aAtRelease;
+        EXPECT_EQ (voice->stops, c.stops) << "A " << c.aAtPress << " then " << c.aAtRelease;
+        EXPECT_FALSE (processor.gateOn.load());
+    }
+}
+
+TEST_F (AudioCallbackFixture, GateNoteFallsSilentWhenReleasedAfterAIsSwitchedOn)
+{
+    setParameter (processor, "A Button", 0.0f);
+    setParameter (processor, "B Button", 0.0f);
+
+    processor.setGate (true);
+    EXPECT_GT (renderSilence (processor, 10).peak, 0.01f);
+
+    setParameter (processor, "A Button", 1.0f);
+    renderSilence (processor, 2);
+    processor.setGate (false);
+    renderSilence (processor, 10);
+    EXPECT_EQ (renderSilence (processor, 2).peak, 0.0f);
+}
+
 TEST_F (AudioCallbackFixture, InterruptReleasesANoteThatBHolds)
 {
     setParameter (processor, "B Button", 1.0f);

@@ -134,6 +134,7 @@ TEST_F (EditorInteraction, ClosingTheWindowWithAMenuOpenLeavesNoMenuBehind)
     editor->refreshPresetBox();
 
     const auto desktopWindowsBefore = juce::Desktop::getInstance().getNumComponents();
+    const auto visibleBefore = visibleDesktopWindows();
     editor->setVisible (true);
     editor->addToDesktop (0);
 
@@ -144,8 +145,10 @@ TEST_F (EditorInteraction, ClosingTheWindowWithAMenuOpenLeavesNoMenuBehind)
         open();
         ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > withEditor; }));
 
-        // The menu's answer must find no editor, and the menu must not outlive its target.
+        // Dismissed by the destructor itself, before the look-and-feel that draws it is gone; the
+        // window JUCE deletes a moment later must not answer to the destroyed editor.
         editor.reset();
+        EXPECT_EQ (visibleDesktopWindows(), visibleBefore);
         EXPECT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopWindowsBefore; }));
         pumpMessages (50);
 
@@ -153,4 +156,27 @@ TEST_F (EditorInteraction, ClosingTheWindowWithAMenuOpenLeavesNoMenuBehind)
         editor->setVisible (true);
         editor->addToDesktop (0);
     }
+}
+
+// The editor dismisses menus on closing only while one of its own is open (JUCE can only dismiss
+// every menu of the module at once, another window's included); the box says when its folder
+// menu, opened other than by a click, is open.
+TEST_F (EditorInteraction, PresetPopupCountsAsOpenUntilItAnswers)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    ASSERT_TRUE (processor->presetManager.savePreset ("One", "User"));
+    editor->refreshPresetBox();
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+
+    auto& box = *childrenOfType<PresetComboBox> (*editor).front();
+    EXPECT_FALSE (box.hasOpenPopup());
+
+    box.showPopup();
+    EXPECT_TRUE (box.hasOpenPopup());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpUntil ([&] { return ! box.hasOpenPopup(); }));
 }

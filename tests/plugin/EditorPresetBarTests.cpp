@@ -80,6 +80,18 @@ protected:
         EXPECT_TRUE (pumpUntil ([&] { return window == nullptr; }));
     }
 
+    // Every file below the presets root, by path.
+    juce::StringArray presetFilesOnDisk()
+    {
+        juce::StringArray paths;
+
+        for (const auto& file : home.getPresetsRoot().findChildFiles (juce::File::findFiles, true, "*"))
+            paths.add (file.getFullPathName());
+
+        paths.sort (false);
+        return paths;
+    }
+
     juce::File presetFile (const juce::String& folder, const juce::String& name)
     {
         return home.getPresetsRoot().getChildFile (folder).getChildFile (name + ".qvrl");
@@ -212,24 +224,133 @@ TEST_F (EditorPresetBar, SaveAndDeleteDialogsAskAndAnswerAsynchronously)
     EXPECT_EQ (box().getText(), juce::String ("-- unsaved --"));
 }
 
-TEST_F (EditorPresetBar, DialogAnsweredAfterTheWindowClosedDoesNothing)
+// A dialog left on the desktop would stay modal over every other window of the plug-in, and its
+// answer would have no editor to go to: each closes with the window, at once, and never answers.
+TEST_F (EditorPresetBar, ClosingTheWindowClosesItsOpenDialogWithoutAnAnswer)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "no display";
 
+    const struct
+    {
+        const char* dialog;
+        std::function<void()> open;
+    } cases[] {
+        { "save", [this]
+          {
+              click ("SAV");
+              ASSERT_NE (openDialog(), nullptr);
+              openDialog()->getTextEditor ("name")->setText ("Orphan");
+          } },
+        { "delete", [this] { click ("DEL"); } },
+        { "not saved", [this] { editor->saveDialogFinished (1, "a/b"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+        c.open();
+        ASSERT_NE (openDialog(), nullptr) << c.dialog;
+
+        editor.reset();
+        EXPECT_EQ (openDialog(), nullptr) << c.dialog;
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << c.dialog;
+
+        pumpMessages (50);
+        EXPECT_FALSE (presetFile ("User", "Orphan").exists()) << c.dialog;
+        EXPECT_TRUE (presetFile ("Factory", "Alpha").existsAsFile()) << c.dialog;
+        EXPECT_EQ (presets().getCurrentPresetName(), juce::String ("Alpha")) << c.dialog;
+
+        editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);
+    }
+}
+
+// Refused names and failed writes: the player is told, and nothing changes (no file, the same
+// list and current preset, the box still showing the edited mark, the history kept).
+TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    editDrive (4.0);
+    tick();
+    ASSERT_EQ (box().getText(), juce::String ("* Alpha"));
+    const auto filesBefore = presetFilesOnDisk();
+
+    // Through the dialog itself: its answer opens the message.
     click ("SAV");
     ASSERT_NE (openDialog(), nullptr);
-    openDialog()->getTextEditor ("name")->setText ("Orphan");
-
-    editor.reset();
+    openDialog()->getTextEditor ("name")->setText ("Left/Right");
     answerDialog (1);
-    EXPECT_FALSE (presetFile ("User", "Orphan").exists());
+    ASSERT_NE (openDialog(), nullptr);
+    EXPECT_EQ (openDialog()->getName(), juce::String ("Preset Not Saved"));
+    answerDialog (0);
 
-    editor = std::make_unique<Quorvel2AudioProcessorEditor> (*processor);
-    click ("DEL");
-    editor.reset();
-    answerDialog (1);
-    EXPECT_TRUE (presetFile ("Factory", "Alpha").existsAsFile());
+    const struct { juce::String name; bool refused; } cases[] {
+        { "Left/Right", true },
+        { "Left\\Right", true },
+        { ".", true },
+        { "..", true },
+        { "~Home", true },
+        // Usable as a name, too long for the file system.
+        { juce::String::repeatedString ("x", 300), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto label = c.name.substring (0, 20);
+        editor->saveDialogFinished (1, " " + c.name + " ");
+
+        auto* message = openDialog();
+        ASSERT_NE (message, nullptr) << label;
+        EXPECT_EQ (message->getName(), juce::String ("Preset Not Saved")) << label;
+
+        const auto text = message->getDescription();
+        EXPECT_TRUE (text.contains ("was not saved")) << text;
+
+        if (c.refused)
+            EXPECT_TRUE (text.contains (PresetManager::whyNameIsRefused (c.name))) << text;
+        else
+            EXPECT_TRUE (text.contains ("could not be written")) << text;
+
+        EXPECT_EQ (presetFilesOnDisk(), filesBefore) << label;
+        EXPECT_EQ (presets().getPresets().size(), 3) << label;
+        EXPECT_EQ (presets().getCurrentIndex(), 0) << label;
+        EXPECT_EQ (presets().getCurrentPresetName(), juce::String ("Alpha")) << label;
+        EXPECT_EQ (box().getText(), juce::String ("* Alpha")) << label;
+        EXPECT_TRUE (processor->undoManager.canUndo()) << label;
+
+        answerDialog (0);
+        tick();
+        EXPECT_EQ (box().getText(), juce::String ("* Alpha")) << label;
+    }
+}
+
+TEST_F (EditorPresetBar, OverwritingACurrentNameThatCannotBeSavedChangesNothingAndSaysWhy)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto filesBefore = presetFilesOnDisk();
+
+    // A current preset of such a name comes from a host's stored state, not from this editor.
+    for (const auto& name : { juce::String ("Left/Right"), juce::String::repeatedString ("x", 300) })
+    {
+        presets().setCurrentPreset (name, "User");
+        editor->refreshPresetBox();
+        const auto shown = box().getText();
+
+        click ("OVR");
+
+        auto* message = openDialog();
+        ASSERT_NE (message, nullptr) << name.substring (0, 20);
+        EXPECT_EQ (message->getName(), juce::String ("Preset Not Saved"));
+        EXPECT_EQ (presetFilesOnDisk(), filesBefore);
+        EXPECT_EQ (presets().getCurrentPresetName(), name);
+        EXPECT_EQ (box().getText(), shown);
+
+        answerDialog (0);
+    }
 }
 
 TEST_F (EditorPresetBar, OverwriteWritesIntoTheCurrentPresetsOwnFolder)

@@ -62,6 +62,19 @@ inline void pumpMessages (int milliseconds)
     pumpUntil ([] { return false; }, milliseconds);
 }
 
+// Dialogs and popup menus are desktop windows of their own; a hidden one is on its way out.
+inline int visibleDesktopWindows()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int visible = 0;
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (desktop.getComponent (i)->isVisible())
+            ++visible;
+
+    return visible;
+}
+
 template <typename ComponentType>
 std::vector<ComponentType*> childrenOfType (juce::Component& parent)
 {

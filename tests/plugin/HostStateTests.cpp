@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "ProcessorTestSupport.h"
 
+#include <optional>
+
 using namespace processor_test;
 
 namespace
@@ -326,28 +328,37 @@ TEST_F (HostStateFixture, BlockWithoutSnapshotOrWithoutP0KeepsTheSnapshot)
     EXPECT_EQ (processor.presetManager.getSnapshot(), rampSnapshot (31));
 }
 
-TEST_F (HostStateFixture, UnsavedOrEmptyNameChangesOnlyTheParameters)
+// A block that names no preset leaves none current, whatever was current before and whatever
+// folder or snapshot the block carries; the parameters are restored all the same.
+TEST_F (HostStateFixture, BlockNamingNoPresetLeavesNoPresetCurrent)
 {
-    for (const juce::String name : { "-- unsaved --", "" })
+    struct Case { const char* what; std::optional<juce::String> name; };
+    const Case cases[] { { "unsaved", juce::String ("-- unsaved --") }, { "empty", juce::String() }, { "missing", std::nullopt } };
+
+    for (const auto& c : cases)
     {
         processor.presetManager.restoreCurrentPreset ("Loaded", "Factory", rampSnapshot (31));
 
         auto xml = xmlOf (stateOf (processor));
-        xml->setAttribute ("currentPresetName", name);
+        if (c.name.has_value())
+            xml->setAttribute ("currentPresetName", *c.name);
+        else
+            xml->removeAttribute ("currentPresetName");
         xml->setAttribute ("currentPresetFolder", "User");
         xml->deleteAllChildElementsWithTagName ("PresetSnapshot");
         xml->createNewChildElement ("PresetSnapshot")->setAttribute ("p0", 0.75);
-        for (auto* child : xml->getChildIterator())
-            if (child->getStringAttribute ("id") == "Sustain")
-                child->setAttribute ("value", 0.3);
+        xml->getChildByAttribute ("id", "Sustain")->setAttribute ("value", 0.3);
 
         restore (processor, wrap (*xml));
 
-        EXPECT_FLOAT_EQ (parameterValue (processor, "Sustain"), 0.3f) << name;
+        EXPECT_FLOAT_EQ (parameterValue (processor, "Sustain"), 0.3f) << c.what;
         const auto current = processor.presetManager.getCurrentPreset();
-        EXPECT_EQ (current.name, juce::String ("Loaded")) << name;
-        EXPECT_EQ (current.folder, juce::String ("Factory")) << name;
-        EXPECT_EQ (current.snapshot, rampSnapshot (31)) << name;
+        EXPECT_TRUE (current.name.isEmpty()) << c.what;
+        EXPECT_TRUE (current.folder.isEmpty()) << c.what;
+        EXPECT_EQ (current.index, -1) << c.what;
+        EXPECT_TRUE (current.snapshot.isEmpty()) << c.what;
+        EXPECT_EQ (processor.presetManager.getCurrentName(), juce::String ("-- unsaved --")) << c.what;
+        EXPECT_FALSE (processor.presetManager.isModified()) << c.what;
     }
 }
 

@@ -1,5 +1,9 @@
 #include "PresetTestSupport.h"
 
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace
 {
 juce::String readBytes (const juce::File& file)
@@ -207,4 +211,128 @@ TEST (PresetSave, AFailedWriteLeavesTheCurrentPresetAndSnapshot)
     EXPECT_FALSE (manager.savePreset ("Anything", "Blocked"));
     EXPECT_EQ (library.root().getChildFile ("Blocked").loadFileAsString(), juce::String ("in the way"));
     expectUnchanged();
+}
+
+namespace
+{
+// Every file that appears in the folder while the action runs: its name as created or moved in.
+juce::StringArray namesAppearingDuring (const juce::File& folder, const std::function<void()>& action)
+{
+    const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE (watch, 0);
+    EXPECT_GE (::inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO), 0);
+
+    action();
+
+    juce::StringArray names;
+    alignas (inotify_event) char events[16384];
+
+    for (ssize_t n; (n = ::read (watch, events, sizeof (events))) > 0;)
+    {
+        for (auto* p = events; p < events + n;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*> (p);
+            if (event->len > 0)
+                names.add (juce::String::fromUTF8 (event->name));
+            p += sizeof (inotify_event) + event->len;
+        }
+    }
+
+    ::close (watch);
+    return names;
+}
+} // namespace
+
+// What a save cut short (a crash, a killed host) leaves behind is its temporary file. No scan, of
+// this instance or another one, may take it for a preset.
+TEST (PresetSave, ATemporarySaveFileIsNeverListed)
+{
+    PresetLibrary library;
+    library.add ("User", "Lead", { { "Level", 0.25f } });
+    const auto folder = library.root().getChildFile ("User");
+    const auto target = folder.getChildFile ("Lead.qvrl");
+
+    PresetTestProcessor processor;
+    PresetManager manager (processor.apvts);
+    processor.setNormalised ("Level", 0.75f);
+
+    auto temporaryNames = [&]
+    {
+        auto names = namesAppearingDuring (folder, [&] { EXPECT_TRUE (manager.savePreset ("Lead", "User")); });
+        EXPECT_TRUE (names.contains (target.getFileName())) << names.joinIntoString (", ");
+        names.removeString (target.getFileName());
+
+        // Written beside the preset and then moved into place, under a name no scan lists.
+        EXPECT_FALSE (names.isEmpty());
+        for (const auto& name : names)
+        {
+            EXPECT_TRUE (name.startsWithChar ('.')) << name;
+            EXPECT_FALSE (name.matchesWildcard ("*" + presetExtension, true)) << name;
+        }
+        return names;
+    };
+
+    const auto firstSave = temporaryNames();
+    ASSERT_FALSE (firstSave.isEmpty());
+
+    // A save that never got to its final move, in this instance or another one.
+    const auto leftover = folder.getChildFile (firstSave[0]);
+    ASSERT_TRUE (target.copyFileTo (leftover));
+    manager.scanPresets();
+    EXPECT_EQ (listedNames (manager), juce::StringArray ({ "User/Lead" }));
+    {
+        PresetTestProcessor other;
+        PresetManager otherManager (other.apvts);
+        EXPECT_EQ (listedNames (otherManager), juce::StringArray ({ "User/Lead" }));
+    }
+
+    // The next save neither writes into the leftover nor leaves anything of its own.
+    const auto leftoverBytes = readBytes (leftover);
+    const auto filesBefore = library.allFiles();
+    processor.setNormalised ("Level", 0.5f);
+    const auto secondSave = temporaryNames();
+    EXPECT_FALSE (secondSave.contains (firstSave[0]));
+    EXPECT_EQ (readBytes (leftover), leftoverBytes);
+    EXPECT_EQ (library.allFiles(), filesBefore);
+    EXPECT_EQ (listedNames (manager), juce::StringArray ({ "User/Lead" }));
+
+    processor.setNormalised ("Level", 0.0f);
+    ASSERT_TRUE (manager.loadPreset (0));
+    EXPECT_FLOAT_EQ (processor.value ("Level"), 0.5f);
+}
+
+// The file system refuses the temporary file of a name this long (the preset's own file name still
+// fits): the write fails before the old preset is touched.
+TEST (PresetSave, AFailedWriteKeepsTheExistingFileAsItWas)
+{
+    PresetLibrary library;
+    const auto name = juce::String::repeatedString ("n", 248);
+    const auto target = library.file ("User", name + presetExtension);
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+
+    const juce::String oldContent = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                    "<Quorvel2>\r\n  <PARAM id=\"Level\" value=\"0.25\"/>\r\n</Quorvel2>\r\n";
+    {
+        juce::FileOutputStream out (target); // directly: JUCE's own writer would need a longer name
+        ASSERT_TRUE (out.openedOk());
+        out.writeText (oldContent, false, false, nullptr);
+    }
+    ASSERT_TRUE (target.existsAsFile());
+
+    PresetTestProcessor processor;
+    PresetManager manager (processor.apvts);
+    ASSERT_TRUE (manager.loadPreset (0));
+    processor.setNormalised ("Level", 0.75f);
+    const auto before = manager.getCurrentPreset();
+    const auto filesBefore = library.allFiles();
+
+    EXPECT_FALSE (manager.savePreset (name, "User"));
+
+    EXPECT_EQ (readBytes (target), oldContent);
+    EXPECT_EQ (library.allFiles(), filesBefore);
+    const auto after = manager.getCurrentPreset();
+    EXPECT_EQ (after.name, before.name);
+    EXPECT_EQ (after.index, before.index);
+    EXPECT_EQ (after.snapshot, before.snapshot);
+    EXPECT_TRUE (manager.isModified());
 }

@@ -2,6 +2,9 @@
 #include "AllocationCounter.h"
 #include "ProcessorTestSupport.h"
 
+#include <utility>
+#include <vector>
+
 using namespace processor_test;
 
 namespace
@@ -66,4 +69,65 @@ TEST (ProcessorAllocation, AudioCallbackAllocatesNothingOnceRunning)
     midi.clear();
     EXPECT_EQ (allocationsOfBlock (processor, buffer, midi), 0u) << "interrupt";
     EXPECT_FALSE (processor.interruptRequested.load());
+}
+
+// Hosts hand over MIDI buffers of any capacity, often just large enough for their events. The B-mode
+// filter must neither grow the host's buffer nor end up keeping a small one for the next block.
+TEST (ProcessorAllocation, BModeFilterAllocatesNothingWhateverTheHostBuffersCapacity)
+{
+    ScopedTemporaryHome home;
+    Quorvel2AudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    setParameter (processor, "Power On/Off", 1.0f);
+    setParameter (processor, "Osc1 On/Off", 1.0f);
+    setParameter (processor, "A Button", 0.0f);
+    setParameter (processor, "B Button", 1.0f);
+    ASSERT_FALSE (processor.gateOn.load());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    {
+        juce::MidiBuffer none;
+        processor.processBlock (buffer, none); // the first block may settle lazily made state
+    }
+
+    // Each block's buffer is built before counting and holds no more room than its events need.
+    auto hostBuffer = [] (int numEvents)
+    {
+        juce::MidiBuffer midi;
+        for (int i = 0; i < numEvents; ++i)
+        {
+            const auto position = i * 2;
+            switch (i % 3)
+            {
+                case 0:  midi.addEvent (juce::MidiMessage::noteOn (1, 40 + i % 40, (juce::uint8) 90), position); break;
+                case 1:  midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, i % 128), position); break;
+                default: midi.addEvent (juce::MidiMessage::noteOff (1, 40 + i % 40), position); break;
+            }
+        }
+        return midi;
+    };
+
+    auto keptEvents = [] (const juce::MidiBuffer& midi)
+    {
+        std::vector<std::pair<int, juce::String>> events;
+        for (const auto metadata : midi)
+            if (! metadata.getMessage().isNoteOn())
+                events.emplace_back (metadata.samplePosition, juce::String::toHexString (metadata.data, metadata.numBytes));
+        return events;
+    };
+
+    const int eventsPerBlock[] = { 2, 1, 240, 240, 3, 240 };
+
+    for (const auto numEvents : eventsPerBlock)
+    {
+        auto midi = hostBuffer (numEvents);
+        const auto expected = keptEvents (midi);
+
+        EXPECT_EQ (allocationsOfBlock (processor, buffer, midi), 0u) << numEvents << " events";
+
+        std::vector<std::pair<int, juce::String>> reached;
+        for (const auto metadata : midi)
+            reached.emplace_back (metadata.samplePosition, juce::String::toHexString (metadata.data, metadata.numBytes));
+        EXPECT_EQ (reached, expected) << numEvents << " events";
+    }
 }

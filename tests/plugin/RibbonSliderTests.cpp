@@ -189,3 +189,28 @@ TEST (RibbonSlider, RedDotMarksTheValue)
     p.ribbon.setValue (1.0, juce::dontSendNotification);
     EXPECT_EQ (render (p.ribbon).getPixelAt (648, 45).getARGB(), 0xFFFF0000u);
 }
+
+// The whole component answers the mouse (left of the span it plays the minimum, right of it the
+// maximum), so the whole component shows ribbon: drawn at the editor's two sizes, no pixel lets
+// the panel behind it show through. (The stretch's rounding leaves the last column a hair short
+// of opaque, 253 of 255; nothing a player can see.)
+TEST (RibbonSlider, TheDrawnRibbonCoversItsWholeBounds)
+{
+    for (const auto size : { juce::Point<int> (810, 128), juce::Point<int> (661, 105) })
+    {
+        RibbonSlider ribbon;
+        ribbon.setRange (0.0, 1.0, 0.0);
+        ribbon.setSize (size.x, size.y);
+
+        const auto drawn = render (ribbon);
+        int uncovered = 0;
+        juce::Point<int> first;
+
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (drawn.getPixelAt (x, y).getAlpha() < 250 && uncovered++ == 0)
+                    first = { x, y };
+
+        EXPECT_EQ (uncovered, 0) << size.x << " x " << size.y << ": first at " << first.x << ", " << first.y;
+    }
+}

@@ -2,7 +2,9 @@
 
 juce::SynthesiserVoice* RibbonGateSynthesiser::soundingGateVoice() noexcept
 {
-    if (gateVoice != nullptr && ! gateVoice->isVoiceActive())
+    // juce::Synthesiser's clearVoices and removeVoice delete voices and cannot be overridden: a
+    // remembered voice that is no longer in the list is gone and must not be touched.
+    if (gateVoice != nullptr && (! voices.contains (gateVoice) || ! gateVoice->isVoiceActive()))
         gateVoice = nullptr;
 
     return gateVoice;

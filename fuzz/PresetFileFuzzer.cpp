@@ -2,6 +2,9 @@
 #include "FuzzEntryPoints.h"
 #include "FuzzEnvironment.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 // A preset file as a user would receive it: the fuzzer's bytes are the first preset of a fresh
 // library (so the processor's constructor loads it), next to a valid preset the plug-in wrote. The
 // processor loads it, steps away and back, saves its state over it and loads that, then plays.
@@ -47,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (! folder.getChildFile (fuzzedName + presetExtension).replaceWithData (data, size)
         || ! folder.getChildFile (validName + presetExtension).replaceWithData (validPreset().getData(), validPreset().getSize()))
-        std::abort(); // the temporary folder itself failed: no finding of the product
+    {
+        std::fputs ("==quorvel2-fuzz== could not write the preset files into the temporary HOME\n", stderr);
+        std::abort();
+    }
 
     {
         Quorvel2AudioProcessor processor; // scans, then loads the first preset: the input

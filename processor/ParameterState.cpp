@@ -8,6 +8,15 @@ namespace
 {
 const juce::Identifier idProperty ("id"), valueProperty ("value");
 
+// Text with an exponent is handed on as the number it holds, never as text: JUCE reads the text
+// again when it sets the parameter, and its exponent counter overflows on a long exponent even
+// where the number itself is harmless ("1e-9999999999" is 0). Our own values carry an exponent
+// only when tiny or huge, and JUCE writes the number back in the same form.
+bool hasExponent (const juce::String& text)
+{
+    return text.containsAnyOf ("eE");
+}
+
 // A value that is not a finite number counts as no value at all (the parameter's default), and
 // one beyond a float's range is limited to it first. JUCE's own number reading is never given
 // the raw text of such a value: it would return NaN or infinity, and its exponent counter
@@ -24,8 +33,13 @@ void keepOnlyFiniteValues (juce::AudioProcessorValueTreeState& apvts, juce::Valu
             {
                 const auto name = child.getPropertyName (i);
 
-                if (! FiniteNumberText::readDouble (child.getProperty (name).toString()).has_value())
+                const auto text = child.getProperty (name).toString();
+                const auto number = FiniteNumberText::readDouble (text);
+
+                if (! number.has_value())
                     child.setProperty (name, 0.0, nullptr);
+                else if (hasExponent (text))
+                    child.setProperty (name, *number, nullptr);
             }
 
             continue;
@@ -46,7 +60,7 @@ void keepOnlyFiniteValues (juce::AudioProcessorValueTreeState& apvts, juce::Valu
 
         if (! number.has_value())
             child.removeProperty (valueProperty, nullptr);
-        else if (std::abs (*number) > largest)
+        else if (std::abs (*number) > largest || (value.isString() && hasExponent (value.toString())))
             child.setProperty (valueProperty, juce::jlimit (-largest, largest, *number), nullptr);
     }
 }

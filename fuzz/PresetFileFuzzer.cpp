@@ -7,7 +7,8 @@
 
 // A preset file as a user would receive it: the fuzzer's bytes are the first preset of a fresh
 // library (so the processor's constructor loads it), next to a valid preset the plug-in wrote. The
-// processor loads it, steps away and back, saves its state over it and loads that, then plays.
+// processor loads it, steps away and back, saves its state over it and loads that (by index), then
+// plays.
 
 namespace
 {
@@ -60,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         fuzzcheck::parametersAreFinite (processor, "construction");
 
         auto& presets = processor.presetManager;
+        // When the input loaded, it is current and these step to the neighbour and back to it;
+        // when it was refused, nothing is current and they try it once more, then the neighbour.
         presets.loadNext();
         fuzzcheck::parametersAreFinite (processor, "stepping to the next preset");
         presets.loadPrevious();
-        fuzzcheck::parametersAreFinite (processor, "stepping back to the input");
-        presets.loadPreset (0);
-        fuzzcheck::parametersAreFinite (processor, "loading the input");
+        fuzzcheck::parametersAreFinite (processor, "stepping to the previous preset");
 
         presets.savePreset (fuzzedName, folderName);
         fuzzcheck::parametersAreFinite (processor, "saving over the input");

@@ -44,6 +44,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer-14 || true)}"
 cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}"
 
+# The targets' temporary HOME, where the preset target writes, lists and deletes preset files for
+# every input, lies in memory where the machine has a tmpfs: much faster than a disk for this.
+# Removed at the end, also when a finding ended a target before it could clean up.
+scratch_parent="$repo/$build_dir"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    scratch_parent=/dev/shm
+fi
+scratch=$(mktemp -d "$scratch_parent/quorvel2-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
 summary=()
 failed=0
 
@@ -52,15 +62,13 @@ for target in "${targets[@]}"; do
     findings="$repo/$build_dir/findings/$target"
     log="$repo/$build_dir/logs/$target.log"
     rm -rf "$work" "$findings"
-    mkdir -p "$work/corpus" "$work/tmp" "$findings" "$(dirname "$log")"
+    mkdir -p "$work/corpus" "$scratch/$target" "$findings" "$(dirname "$log")"
     cp fuzz/corpus/"$target"/* "$work/corpus/"
 
     echo "== fuzz_$target: $seconds s"
     start=$SECONDS
     status=0
-    # TMPDIR holds the target's temporary HOME (and with it the presets it writes), inside the
-    # scratch folder even when a finding ends the process before it can clean up.
-    TMPDIR="$work/tmp" "$build_dir/fuzz/fuzz_$target" \
+    TMPDIR="$scratch/$target" "$build_dir/fuzz/fuzz_$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -dict=fuzz/xml.dict -print_final_stats=1 -artifact_prefix="$findings/" \
         "$work/corpus" > "$log" 2>&1 || status=$?

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/configure.sh
 export CCACHE_SLOPPINESS=time_macros
+# Paths taken relative to the checkout, and the folder left out of the hash of builds with debug
+# information: a new clone (as CI makes) reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
 cmake --build build --target Quorvel2_VST3 Quorvel2_Standalone
 
 bundle=build/Quorvel2_artefacts/Release/VST3/Quorvel2.vst3

@@ -22,6 +22,9 @@ fi
 
 scripts/install-deps.sh
 export CCACHE_SLOPPINESS=time_macros
+# Paths taken relative to the checkout, and the folder left out of the hash of builds with debug
+# information: a new clone (as CI makes) reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
 
 build_dir=build-fuzz
 targets=(state_block preset_file)

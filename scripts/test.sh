@@ -17,6 +17,9 @@ esac
 
 scripts/install-deps.sh
 export CCACHE_SLOPPINESS=time_macros
+# Paths taken relative to the checkout, and the folder left out of the hash of builds with debug
+# information: a new clone (as CI makes) reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
 
 if $sanitize; then
     build_dir=build-sanitize

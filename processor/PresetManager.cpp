@@ -110,6 +110,9 @@ bool PresetManager::isUsableName (const juce::String& name)
 
 juce::String PresetManager::whyNameIsRefused (const juce::String& name)
 {
+    if (name == unsavedName)
+        return "\"" + juce::String (unsavedName) + "\" stands for a sound that is not saved; choose another name.";
+
     if (name.isEmpty())
         return "The name is empty.";
 

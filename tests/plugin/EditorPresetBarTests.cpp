@@ -292,6 +292,8 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
         { ".", true },
         { "..", true },
         { "~Home", true },
+        // The name the box shows for no preset would make a saved preset look like none.
+        { PresetManager::unsavedName, true },
         // Usable as a name, too long for the file system.
         { juce::String::repeatedString ("x", 300), false },
     };

@@ -1,13 +1,29 @@
 #include "EditorDialogs.h"
 
+namespace
+{
+// A window that takes the keyboard focus passes it to its first child in focus order, and does so
+// again whenever the window system activates it later (a host's window manager may map the
+// window after it asked for the focus). Its buttons come first by default; the chosen child moves
+// ahead of them.
+void putFirstInFocusOrder (juce::AlertWindow& window, const juce::String& childName)
+{
+    for (auto* child : window.getChildren())
+        child->setExplicitFocusOrder (child->getName() == childName ? 1 : 2);
+}
+} // namespace
+
 EditorDialogs::~EditorDialogs()
 {
     closeAll();
 }
 
-void EditorDialogs::show (std::unique_ptr<juce::AlertWindow> window, Answer answer)
+void EditorDialogs::show (std::unique_ptr<juce::AlertWindow> window, Answer answer, const juce::String& focusedChildName)
 {
     jassert (window != nullptr);
+
+    if (focusedChildName.isNotEmpty())
+        putFirstInFocusOrder (*window, focusedChildName);
 
     openWindows.removeIf ([] (const auto& open) { return open == nullptr; });
 

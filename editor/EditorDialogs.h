@@ -20,8 +20,10 @@ public:
     // right after the answer returns.
     using Answer = std::function<void (juce::AlertWindow&, int result)>;
 
-    // Takes the window over, shows it modal with the keyboard focus and returns at once.
-    void show (std::unique_ptr<juce::AlertWindow> window, Answer answer);
+    // Takes the window over, shows it modal with the keyboard focus and returns at once. The
+    // focus goes to the window's child of the name given (a text field, a button), or, with none,
+    // to its first button.
+    void show (std::unique_ptr<juce::AlertWindow> window, Answer answer, const juce::String& focusedChildName = {});
 
     void closeAll();
 

@@ -46,6 +46,7 @@ public:
     void loadSelectedPreset();
     void showSavePresetDialog();
     void saveDialogFinished (int result, const juce::String& typedName);
+    void replaceDialogFinished (int result, const juce::String& name);
     void showDeletePresetDialog();
     void deleteDialogFinished (int result);
     void overwriteCurrentPreset();
@@ -66,6 +67,10 @@ private:
     // Saves through the preset manager; a refused name or a failed write changes nothing and is
     // told in a message instead. True when the preset was saved.
     bool savePresetOrSayWhyNot (const juce::String& name, const juce::String& folder);
+
+    // A preset of that name in "User", listed or only on disk; saving under it asks first.
+    bool isPresetInUser (const juce::String& name) const;
+    void showReplacePresetDialog (const juce::String& name);
     void showPresetNotSavedMessage (const juce::String& name, const juce::String& reason);
 
     void setupControls();

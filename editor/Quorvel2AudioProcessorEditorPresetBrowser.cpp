@@ -5,6 +5,16 @@
 #include "Quorvel2AudioProcessorEditor.h"
 #include "ParameterState.h"
 
+namespace
+{
+// A name long enough to fail the file system would stretch a message across the screen.
+juce::String shownInMessage (const juce::String& name)
+{
+    constexpr int longestNameShown = 40;
+    return name.length() > longestNameShown ? name.substring (0, longestNameShown - 3) + "..." : name;
+}
+} // namespace
+
 void Quorvel2AudioProcessorEditor::refreshPresetBox()
 {
     auto& presetManager = audioProcessor.presetManager;
@@ -73,11 +83,13 @@ void Quorvel2AudioProcessorEditor::showSavePresetDialog()
 
     juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
 
+    // The name field takes the keyboard with its text selected: typing replaces the name shown,
+    // so Return never saves the shown text by accident of where the focus was.
     dialogs.show (std::move (window), [safeThis] (juce::AlertWindow& closed, int result)
     {
         if (auto* editor = safeThis.getComponent())
             editor->saveDialogFinished (result, closed.getTextEditorContents ("name"));
-    });
+    }, "name");
 }
 
 void Quorvel2AudioProcessorEditor::saveDialogFinished (int result, const juce::String& typedName)
@@ -88,6 +100,53 @@ void Quorvel2AudioProcessorEditor::saveDialogFinished (int result, const juce::S
     const auto name = typedName.trim();
 
     if (name.isEmpty())
+        return;
+
+    // A refused name goes straight to its reason; only a name that could be saved is asked about.
+    if (PresetManager::isUsableName (name) && isPresetInUser (name))
+    {
+        showReplacePresetDialog (name);
+        return;
+    }
+
+    if (savePresetOrSayWhyNot (name, "User"))
+        refreshPresetBox();
+}
+
+bool Quorvel2AudioProcessorEditor::isPresetInUser (const juce::String& name) const
+{
+    // The list as the last scan left it, matched as the scan matches the current preset, and the
+    // disk as it is now: another instance may have saved there since, and a file system that
+    // ignores letter case holds the file under another case.
+    for (const auto& entry : audioProcessor.presetManager.getPresets())
+        if (entry.folder == "User" && entry.name == name)
+            return true;
+
+    return PresetManager::getPresetFolder ("User").getChildFile (name + presetExtension).exists();
+}
+
+void Quorvel2AudioProcessorEditor::showReplacePresetDialog (const juce::String& name)
+{
+    auto window = std::make_unique<juce::AlertWindow> ("Replace Preset",
+                                                       "\"" + shownInMessage (name) + "\" already exists in User. Replace it?",
+                                                       juce::MessageBoxIconType::WarningIcon, nullptr);
+    window->addButton ("Replace", 1);
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<Quorvel2AudioProcessorEditor> safeThis (this);
+
+    // The keyboard starts on "Cancel": a second Return, pressed before the question was read,
+    // keeps the preset.
+    dialogs.show (std::move (window), [safeThis, name] (juce::AlertWindow&, int result)
+    {
+        if (auto* editor = safeThis.getComponent())
+            editor->replaceDialogFinished (result, name);
+    }, "Cancel");
+}
+
+void Quorvel2AudioProcessorEditor::replaceDialogFinished (int result, const juce::String& name)
+{
+    if (result != 1)
         return;
 
     if (savePresetOrSayWhyNot (name, "User"))
@@ -130,7 +189,7 @@ void Quorvel2AudioProcessorEditor::overwriteCurrentPreset()
     auto& presetManager = audioProcessor.presetManager;
     const auto current = presetManager.getCurrentPreset();
 
-    // A preset saved from the dialog's prefilled text may really be called "-- unsaved --"; it is
+    // A file may still carry the name that stands for no preset (older versions saved it); it is
     // not overwritten, like no preset at all.
     if (current.name.isEmpty() || current.name == PresetManager::unsavedName)
         return;
@@ -148,6 +207,15 @@ bool Quorvel2AudioProcessorEditor::savePresetOrSayWhyNot (const juce::String& na
 
     auto reason = PresetManager::whyNameIsRefused (name);
 
+    // The folder comes from the current preset, which a host's stored state may have named.
+    if (reason.isEmpty())
+    {
+        const auto folderReason = PresetManager::whyNameIsRefused (folder);
+
+        if (folderReason.isNotEmpty())
+            reason = "The folder name \"" + shownInMessage (folder) + "\" cannot be used: " + folderReason;
+    }
+
     if (reason.isEmpty())
         reason = "The preset file could not be written.";
 
@@ -157,13 +225,8 @@ bool Quorvel2AudioProcessorEditor::savePresetOrSayWhyNot (const juce::String& na
 
 void Quorvel2AudioProcessorEditor::showPresetNotSavedMessage (const juce::String& name, const juce::String& reason)
 {
-    // A name long enough to fail the file system would stretch the window across the screen.
-    constexpr int longestNameShown = 40;
-    const auto shownName = name.length() > longestNameShown ? name.substring (0, longestNameShown - 3) + "..."
-                                                            : name;
-
     auto window = std::make_unique<juce::AlertWindow> ("Preset Not Saved",
-                                                       "\"" + shownName + "\" was not saved.\n" + reason,
+                                                       "\"" + shownInMessage (name) + "\" was not saved.\n" + reason,
                                                        juce::MessageBoxIconType::NoIcon, this);
     window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
 

@@ -80,6 +80,61 @@ protected:
         EXPECT_TRUE (pumpUntil ([&] { return window == nullptr; }));
     }
 
+    // "SAV" as the player clicks it, then the turns of the message loop that pass before anyone
+    // types: the name field sets its first text once more on a later turn, over keys sent sooner.
+    void openSaveDialog()
+    {
+        click ("SAV");
+        ASSERT_NE (openDialog(), nullptr);
+        pumpMessages (20);
+    }
+
+    // Keys as the keyboard sends them: the dialog's window hands each to the focused component,
+    // then on up its parents until one uses it.
+    void pressKeys (const std::vector<juce::KeyPress>& keys)
+    {
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_NE (dialog->getPeer(), nullptr);
+
+        for (const auto& key : keys)
+            dialog->getPeer()->handleKeyPress (key);
+    }
+
+    static std::vector<juce::KeyPress> keysTyping (const juce::String& text)
+    {
+        std::vector<juce::KeyPress> keys;
+
+        for (auto character : text)
+            keys.emplace_back ((int) character, juce::ModifierKeys(), character);
+
+        return keys;
+    }
+
+    static juce::KeyPress returnKey() { return juce::KeyPress (juce::KeyPress::returnKey); }
+
+    // A click on one of the open dialog's buttons; returns once the window is gone.
+    void clickDialogButton (const juce::String& buttonName)
+    {
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        auto* button = childNamed<juce::TextButton> (*dialog, buttonName);
+        ASSERT_NE (button, nullptr) << buttonName;
+
+        juce::Component::SafePointer<juce::Component> window (dialog);
+        button->triggerClick();
+        EXPECT_TRUE (pumpUntil ([&] { return window == nullptr; })) << buttonName;
+    }
+
+    // Keys that close the open dialog; returns once the window is gone.
+    void closeDialogWithKeys (const std::vector<juce::KeyPress>& keys)
+    {
+        juce::Component::SafePointer<juce::Component> window (openDialog());
+        ASSERT_NE (window, nullptr);
+        pressKeys (keys);
+        EXPECT_TRUE (pumpUntil ([&] { return window == nullptr; }));
+    }
+
     // Every file below the presets root, by path.
     juce::StringArray presetFilesOnDisk()
     {
@@ -471,4 +526,238 @@ TEST_F (EditorPresetBar, MarkedBoxFollowsARestoredStateThatIsItselfEdited)
     processor->setStateInformation (editedBetaState.getData(), (int) editedBetaState.getSize());
     tick();
     EXPECT_EQ (box().getText(), juce::String ("* Beta"));
+}
+
+// The name field has the keyboard: what the player types replaces the name shown, and Return saves
+// it. Erasing the name and pressing Return closes the dialog without a save.
+TEST_F (EditorPresetBar, SaveDialogTakesTheTypedNameInPlaceOfTheOneShown)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    const struct
+    {
+        const char* what;
+        bool withoutPreset;
+        std::vector<juce::KeyPress> keys;
+        juce::String savedAs; // empty: nothing saved
+    } cases[] {
+        { "over the current name", false, keysTyping ("Night"), "Night" },
+        { "over the unsaved text", true, keysTyping ("Fresh Start"), "Fresh Start" },
+        { "erased", false, { juce::KeyPress (juce::KeyPress::backspaceKey) }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.withoutPreset)
+            click ("RST");
+
+        const auto shownBefore = box().getText();
+        const auto filesBefore = presetFilesOnDisk();
+
+        openSaveDialog();
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr) << c.what;
+        auto* nameField = dialog->getTextEditor ("name");
+        ASSERT_NE (nameField, nullptr);
+        EXPECT_EQ (nameField->getText(), shownBefore) << c.what;
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nameField) << c.what;
+        EXPECT_EQ (nameField->getHighlightedRegion(), juce::Range<int> (0, shownBefore.length())) << c.what;
+
+        auto keys = c.keys;
+        keys.push_back (returnKey());
+        closeDialogWithKeys (keys);
+
+        if (c.savedAs.isEmpty())
+        {
+            EXPECT_EQ (openDialog(), nullptr) << c.what;
+            EXPECT_EQ (presetFilesOnDisk(), filesBefore) << c.what;
+            EXPECT_EQ (box().getText(), shownBefore) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE (presetFile ("User", c.savedAs).existsAsFile()) << c.what;
+            EXPECT_EQ (presetFilesOnDisk().size(), filesBefore.size() + 1) << c.what;
+            EXPECT_EQ (box().getText(), c.savedAs) << c.what;
+        }
+    }
+}
+
+// With no preset current the dialog shows the unsaved text; Return at once must not turn it into
+// a preset (the box would then look as if none were current, and a restored project naming it
+// would clear it).
+TEST_F (EditorPresetBar, SaveDialogReturnWithoutAPresetSaysWhyAndSavesNothing)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    click ("RST");
+    const auto filesBefore = presetFilesOnDisk();
+
+    openSaveDialog();
+    ASSERT_NE (openDialog(), nullptr);
+    ASSERT_EQ (openDialog()->getTextEditorContents ("name"), juce::String (PresetManager::unsavedName));
+    closeDialogWithKeys ({ returnKey() });
+
+    auto* message = openDialog();
+    ASSERT_NE (message, nullptr);
+    EXPECT_EQ (message->getName(), juce::String ("Preset Not Saved"));
+    const auto reason = PresetManager::whyNameIsRefused (PresetManager::unsavedName);
+    EXPECT_TRUE (reason.isNotEmpty());
+    EXPECT_TRUE (message->getDescription().contains (reason)) << message->getDescription();
+    answerDialog (0);
+
+    EXPECT_FALSE (presets().savePreset (PresetManager::unsavedName, "User"));
+    EXPECT_EQ (presetFilesOnDisk(), filesBefore);
+    EXPECT_EQ (presets().getPresets().size(), 3);
+    EXPECT_EQ (box().getText(), juce::String (PresetManager::unsavedName));
+}
+
+// A preset in User of the typed name is replaced only when the player says so. The question opens
+// with the keyboard on "Cancel": a second Return, as after a name typed in a hurry, keeps the file.
+TEST_F (EditorPresetBar, SavingOverAPresetInUserAsksBeforeReplacingIt)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    editDrive (4.0);
+    tick();
+    const auto mine = presetFile ("User", "Mine");
+    const auto mineBefore = mine.loadFileAsString();
+
+    const std::function<void()> cancels[] {
+        [this] { closeDialogWithKeys ({ returnKey() }); },
+        [this] { closeDialogWithKeys ({ juce::KeyPress (juce::KeyPress::escapeKey) }); },
+        [this] { clickDialogButton ("Cancel"); },
+    };
+
+    for (const auto& cancel : cancels)
+    {
+        openSaveDialog();
+        auto keys = keysTyping ("Mine");
+        keys.push_back (returnKey());
+        closeDialogWithKeys (keys);
+
+        auto* question = openDialog();
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->getName(), juce::String ("Replace Preset"));
+        EXPECT_TRUE (question->getDescription().contains ("\"Mine\"")) << question->getDescription();
+        EXPECT_TRUE (question->getDescription().contains ("Replace it?")) << question->getDescription();
+
+        cancel();
+        EXPECT_EQ (openDialog(), nullptr);
+        EXPECT_EQ (mine.loadFileAsString(), mineBefore);
+        EXPECT_EQ (presets().getCurrentPresetName(), juce::String ("Alpha"));
+        EXPECT_EQ (box().getText(), juce::String ("* Alpha"));
+        EXPECT_TRUE (processor->undoManager.canUndo());
+    }
+
+    openSaveDialog();
+    auto keys = keysTyping ("Mine");
+    keys.push_back (returnKey());
+    closeDialogWithKeys (keys);
+    clickDialogButton ("Replace");
+
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_NE (mine.loadFileAsString(), mineBefore);
+    EXPECT_EQ (presets().getCurrentPreset().folder, juce::String ("User"));
+    EXPECT_EQ (box().getText(), juce::String ("Mine"));
+    EXPECT_EQ (presets().getPresets().size(), 3);
+
+    // Overwriting the current preset asks nothing.
+    editDrive (6.0);
+    const auto replaced = mine.loadFileAsString();
+    click ("OVR");
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_NE (mine.loadFileAsString(), replaced);
+
+    click ("<");
+    click (">");
+    EXPECT_FLOAT_EQ (drive(), 6.0f);
+}
+
+// What counts as an existing preset: one the list holds in User, or a file there under that name
+// that the list does not hold yet; a preset of that name in another folder does not.
+TEST_F (EditorPresetBar, OnlyANameTakenInUserIsAskedAbout)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    // Written by another instance after this one's last scan.
+    const auto ghost = presetFile ("User", "Ghost");
+    ASSERT_TRUE (ghost.replaceWithText ("<?xml version=\"1.0\"?><Quorvel2/>"));
+
+    const struct { const char* name; bool asks; } cases[] {
+        { "Ghost", true },
+        { "Mine", true },
+        { "Beta", false },
+        // Another file on a file system that tells letter case apart; the same one elsewhere.
+        { "mine", presetFile ("User", "mine").exists() },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = presetFile ("User", c.name);
+        const auto existed = file.exists();
+        const auto bytesBefore = file.loadFileAsString();
+
+        editor->saveDialogFinished (1, c.name);
+
+        if (c.asks)
+        {
+            auto* question = openDialog();
+            ASSERT_NE (question, nullptr) << c.name;
+            EXPECT_EQ (question->getName(), juce::String ("Replace Preset")) << c.name;
+            clickDialogButton ("Cancel");
+            EXPECT_EQ (file.loadFileAsString(), bytesBefore) << c.name;
+            EXPECT_EQ (presets().getCurrentPresetName(), juce::String ("Alpha")) << c.name;
+        }
+        else
+        {
+            EXPECT_FALSE (existed) << c.name;
+            EXPECT_EQ (openDialog(), nullptr) << c.name;
+            EXPECT_TRUE (file.existsAsFile()) << c.name;
+            EXPECT_EQ (presets().getCurrentPresetName(), juce::String (c.name));
+            click ("RST");
+            ASSERT_TRUE (presets().loadPreset (0));
+            editor->refreshPresetBox();
+        }
+    }
+}
+
+// A host may restore a project whose current preset lies in a folder no preset can be written to;
+// the message names the folder, not a write that failed.
+TEST_F (EditorPresetBar, OverwriteIntoAnUnusableFolderSaysTheFolderIsWhy)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto filesBefore = presetFilesOnDisk();
+
+    for (const juce::String folder : { "a/b", "..", "a\\b", "~root" })
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        ASSERT_NE (xml, nullptr);
+        xml->setAttribute ("currentPresetName", "X");
+        xml->setAttribute ("currentPresetFolder", folder);
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+        ASSERT_EQ (presets().getCurrentPreset().folder, folder);
+        tick();
+
+        click ("OVR");
+
+        auto* message = openDialog();
+        ASSERT_NE (message, nullptr) << folder;
+        EXPECT_EQ (message->getName(), juce::String ("Preset Not Saved")) << folder;
+        const auto text = message->getDescription();
+        EXPECT_TRUE (text.contains ("folder name \"" + folder + "\"")) << text;
+        EXPECT_TRUE (text.contains (PresetManager::whyNameIsRefused (folder))) << text;
+        EXPECT_FALSE (text.contains ("could not be written")) << text;
+        EXPECT_EQ (presetFilesOnDisk(), filesBefore) << folder;
+
+        answerDialog (0);
+    }
 }

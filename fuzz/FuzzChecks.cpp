@@ -4,18 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
+namespace fuzzcheck
 {
-[[noreturn]] void fail (const char* after, const juce::String& what)
+void fail (const char* after, const juce::String& what)
 {
     std::fprintf (stderr, "==quorvel2-fuzz== after %s: %s\n", after, what.toRawUTF8());
     std::fflush (stderr);
     std::abort();
 }
-} // namespace
 
-namespace fuzzcheck
-{
 void parametersAreFinite (Quorvel2AudioProcessor& processor, const char* after)
 {
     for (auto* parameter : processor.getParameters())

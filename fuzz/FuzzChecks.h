@@ -6,6 +6,9 @@
 // a message saying which and where, which libFuzzer records as a crash with the input that did it.
 namespace fuzzcheck
 {
+// Ends the process with "after <after>: <what>" on stderr.
+[[noreturn]] void fail (const char* after, const juce::String& what);
+
 // Every parameter reads a finite value (normalised and in its own range), and so does every value
 // of the preset snapshot, which the next state block and preset file would carry.
 void parametersAreFinite (Quorvel2AudioProcessor& processor, const char* after);

@@ -1,14 +1,15 @@
 #include "FuzzChecks.h"
 #include "FuzzEntryPoints.h"
 #include "FuzzEnvironment.h"
+#include "SavedStateChecks.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 // A preset file as a user would receive it: the fuzzer's bytes are the first preset of a fresh
 // library (so the processor's constructor loads it), next to a valid preset the plug-in wrote. The
-// processor loads it, steps away and back, saves its state over it and loads that (by index), then
-// plays.
+// processor loads it, saves the project and reopens it, steps away and back, saves its state over
+// the input and looks at the file written, loads that (by index) and plays.
 
 namespace
 {
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         Quorvel2AudioProcessor processor; // scans, then loads the first preset: the input
         fuzzcheck::parametersAreFinite (processor, "construction");
+        fuzzcheck::saveAndRestoreKeepsValues (processor, "saving the state of the loaded input and restoring that");
 
         auto& presets = processor.presetManager;
         // When the input loaded, it is current and these step to the neighbour and back to it;
@@ -68,10 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         presets.loadPrevious();
         fuzzcheck::parametersAreFinite (processor, "stepping to the previous preset");
 
-        presets.savePreset (fuzzedName, folderName);
+        const auto beforeSaving = fuzzcheck::heldValues (processor);
+
+        if (! presets.savePreset (fuzzedName, folderName))
+            fuzzcheck::fail ("saving over the input", "the save failed");
+
         fuzzcheck::parametersAreFinite (processor, "saving over the input");
-        presets.loadPreset (0);
+        fuzzcheck::savedPresetIsSound (processor, folder.getChildFile (fuzzedName + presetExtension), "saving over the input");
+
+        if (! presets.loadPreset (0))
+            fuzzcheck::fail ("loading what was saved over the input", "the load failed");
+
         fuzzcheck::parametersAreFinite (processor, "loading what was saved over the input");
+        fuzzcheck::parametersAreAsBefore (processor, beforeSaving, "when saved over the input",
+                                          "loading what was saved over the input");
 
         fuzzcheck::rendersFiniteAndBounded (processor, "loading what was saved over the input");
     }

@@ -1,11 +1,12 @@
 #include "FuzzChecks.h"
 #include "FuzzEntryPoints.h"
 #include "FuzzEnvironment.h"
+#include "SavedStateChecks.h"
 
 #include <limits>
 
-// The host state block as a host hands it back: restore the fuzzer's bytes, save, restore what was
-// saved (a host reopening the project), then play a note.
+// The host state block as a host hands it back: restore the fuzzer's bytes, save and look at what
+// was written, restore that (a host reopening the project) and save again, then play a note.
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -32,11 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         processor.setStateInformation (data, (int) size);
         fuzzcheck::parametersAreFinite (processor, "restoring the input");
 
-        juce::MemoryBlock saved;
-        processor.getStateInformation (saved);
-        processor.setStateInformation (saved.getData(), (int) saved.getSize());
-        fuzzcheck::parametersAreFinite (processor, "restoring the block saved from it");
-
+        fuzzcheck::saveAndRestoreKeepsValues (processor, "saving the restored input and restoring that");
         fuzzcheck::rendersFiniteAndBounded (processor, "restoring the block saved from it");
     }
 

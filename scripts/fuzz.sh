@@ -27,10 +27,10 @@ export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
 
 build_dir=build-fuzz
-targets=(state_block preset_file)
+targets=(state_block preset_file host_calls)
 
 # Coverage instrumentation and both sanitizers on every object; libFuzzer itself (and its main) is
-# linked into the two target executables only (fuzz/CMakeLists.txt). Optimised with debug
+# linked into the target executables only (fuzz/CMakeLists.txt). Optimised with debug
 # information, so the reports point at lines.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -68,12 +68,21 @@ for target in "${targets[@]}"; do
     mkdir -p "$work/corpus" "$scratch/$target" "$findings" "$(dirname "$log")"
     cp fuzz/corpus/"$target"/* "$work/corpus/"
 
+    # The XML targets share the markup dictionary; the host-call target reads numbers and short
+    # texts, and a long input only repeats calls it has already made (it stops after 256 calls).
+    dict=fuzz/xml.dict
+    max_len=65536
+    if [ "$target" = host_calls ]; then
+        dict=fuzz/host_calls.dict
+        max_len=4096
+    fi
+
     echo "== fuzz_$target: $seconds s"
     start=$SECONDS
     status=0
     TMPDIR="$scratch/$target" "$build_dir/fuzz/fuzz_$target" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -dict=fuzz/xml.dict -print_final_stats=1 -artifact_prefix="$findings/" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+        -dict="$dict" -print_final_stats=1 -artifact_prefix="$findings/" \
         "$work/corpus" > "$log" 2>&1 || status=$?
     elapsed=$((SECONDS - start))
 

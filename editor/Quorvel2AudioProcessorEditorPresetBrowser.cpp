@@ -36,14 +36,14 @@ void Quorvel2AudioProcessorEditor::refreshPresetBox()
 void Quorvel2AudioProcessorEditor::selectPreviousPreset()
 {
     audioProcessor.presetManager.loadPrevious();
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
     refreshPresetBox();
 }
 
 void Quorvel2AudioProcessorEditor::selectNextPreset()
 {
     audioProcessor.presetManager.loadNext();
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
     refreshPresetBox();
 }
 
@@ -56,7 +56,7 @@ void Quorvel2AudioProcessorEditor::loadSelectedPreset()
 
     auto& presetManager = audioProcessor.presetManager;
     presetManager.loadPreset (id - 1);
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
 
     // The box already shows the choice; a load that failed leaves it showing the choice too.
     shownPresetIndex = presetManager.getCurrentIndex();
@@ -190,6 +190,6 @@ void Quorvel2AudioProcessorEditor::resetToDefaults()
         audioProcessor.presetManager.clearCurrentPreset();
     }
 
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
     refreshPresetBox();
 }

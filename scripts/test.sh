@@ -25,14 +25,15 @@ if $sanitize; then
     build_dir=build-sanitize
     # Optimised with debug information, so the reports point at lines; no benchmarks, which the
     # tests do not run.
-    flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-            -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-            -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
-            -DQUORVEL2_BUILD_BENCHMARKS=OFF
-    fi
+    # "undefined" leaves out float-cast-overflow, which catches a NaN or an out-of-range float
+    # converted to int; it is asked for by name. The flags are given on every run, so a build tree
+    # configured with other flags (an earlier version of this script) is brought up to date.
+    flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
+        -DQUORVEL2_BUILD_BENCHMARKS=OFF
     # The build runs sanitised programs too (the artwork generator, the test listing), so the
     # options hold from here on. Leaks are checked when each program exits.
     export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"

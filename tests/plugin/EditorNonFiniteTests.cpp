@@ -1,6 +1,13 @@
 #include "EditorTestSupport.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 using namespace editortest;
 
@@ -18,6 +25,43 @@ struct ChangeCounter : juce::Slider::Listener, juce::Button::Listener
     void buttonClicked (juce::Button*) override {}
     void buttonStateChanged (juce::Button*) override { ++changes; }
     int changes = 0;
+};
+// A frozen message thread cannot fail a test by itself: JUCE's dispatch then never returns. This
+// ends the test binary with a message when the guarded scope takes longer than it may.
+class Watchdog
+{
+public:
+    Watchdog (std::chrono::seconds limit, const char* what)
+        : thread ([this, limit, what]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+
+              if (! finished.wait_for (lock, limit, [this] { return done; }))
+              {
+                  std::fprintf (stderr, "FAILED: %s\n", what);
+                  std::fflush (stderr);
+                  std::abort();
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+
+        finished.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
 };
 } // namespace
 
@@ -46,6 +90,9 @@ TEST_F (EditorNonFinite, HostNaNLeavesEveryControlWhereItWas)
             controls.push_back ({ toggle->getTooltip(), nullptr, toggle });
 
     ASSERT_EQ (controls.size(), 31u);
+
+    // About four seconds when the message thread comes to rest after each value.
+    const Watchdog watchdog (std::chrono::seconds (60), "the message thread did not come to rest after a host's NaN");
 
     for (const auto& control : controls)
     {

@@ -23,14 +23,15 @@ TEST_F (EditorFixture, HostStateOnItsOwnThreadWhileTheEditorUndoesAndStepsPreset
     juce::MemoryBlock project;
     processor->getStateInformation (project);
 
+    constexpr int hostRounds = 3000;
     std::atomic<bool> hostDone { false };
     std::atomic<int> hostCalls { 0 };
 
     std::thread host ([&]
     {
-        for (int i = 0; i < 800; ++i)
+        for (int i = 0; i < hostRounds; ++i)
         {
-            if (i % 2 == 0)
+            if (i % 4 != 3)
             {
                 juce::MemoryBlock block;
                 processor->getStateInformation (block);
@@ -52,18 +53,19 @@ TEST_F (EditorFixture, HostStateOnItsOwnThreadWhileTheEditorUndoesAndStepsPreset
 
     for (; ! hostDone.load(); ++editorSteps)
     {
-        switch (editorSteps % 6)
+        // An edit as a drag makes it (its own undo step), left for the host's copy of the state
+        // to record, then walked back and forth; every few steps a preset step or a reset.
+        processor->beginUndoTransaction();
+        drive->setValue (1.0 + (editorSteps % 9), juce::sendNotificationSync);
+        editor->keyPressed (ctrlZ);
+        editor->keyPressed (ctrlY);
+
+        switch (editorSteps % 8)
         {
             case 0: editor->selectNextPreset(); break;
-            case 1: editor->selectPreviousPreset(); break;
-            case 2: editor->resetToDefaults(); break;
-            case 3:
-                // An edit as a drag makes it: its own undo step.
-                processor->beginUndoTransaction();
-                drive->setValue (1.0 + (editorSteps % 9), juce::sendNotificationSync);
-                break;
-            case 4: editor->keyPressed (ctrlZ); break;
-            default: editor->keyPressed (ctrlY); break;
+            case 3: editor->selectPreviousPreset(); break;
+            case 6: editor->resetToDefaults(); break;
+            default: break;
         }
 
         // The tree's own flush of edits (a timer on this thread) gets to run too.
@@ -72,7 +74,7 @@ TEST_F (EditorFixture, HostStateOnItsOwnThreadWhileTheEditorUndoesAndStepsPreset
 
     host.join();
 
-    EXPECT_EQ (hostCalls.load(), 800);
+    EXPECT_EQ (hostCalls.load(), hostRounds);
     EXPECT_GT (editorSteps, 0);
 
     // The library and the instance are intact.

@@ -9,10 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=false
+threads=false
 case "${1:-}" in
     "") ;;
     --sanitize) sanitize=true ;;
-    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+    --threads) threads=true ;;
+    *) echo "usage: $0 [--sanitize | --threads]" >&2; exit 2 ;;
 esac
 
 scripts/install-deps.sh
@@ -20,6 +22,24 @@ export CCACHE_SLOPPINESS=time_macros
 # Paths taken relative to the checkout, and the folder left out of the hash of builds with debug
 # information: a new clone (as CI makes) reuses what an earlier one compiled.
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
+
+if $threads; then
+    # The tests that run the processor from several threads at once (a host's state calls, the
+    # audio thread, the editor, two instances saving), built with ThreadSanitizer; any data race
+    # or lock-order inversion fails the test that made it. Only the plug-in tests are built.
+    build_dir=build-tsan
+    flags="-fsanitize=thread -fno-omit-frame-pointer"
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
+        -DQUORVEL2_BUILD_BENCHMARKS=OFF
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/tests/tsan.supp"
+    cmake --build "$build_dir" --target plugin_tests
+    xvfb-run -a -s "-screen 0 1280x900x24" \
+        ctest --test-dir "$build_dir" --output-on-failure -R "$(cat tests/thread-tests.txt | paste -sd'|')"
+    exit 0
+fi
 
 if $sanitize; then
     build_dir=build-sanitize

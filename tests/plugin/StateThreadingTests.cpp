@@ -5,11 +5,16 @@
 
 using namespace editortest;
 
+namespace
+{
+using StateThreading = EditorFixture;
+} // namespace
+
 // A host saving and restoring the state on its own thread (as the processor allows) while the
 // player works the editor on the message thread: preset steps, resets, edits, undo and redo. The
 // undo history belongs to the parameter tree's state; neither side may corrupt it, crash or
 // deadlock, and the instance keeps its presets and plays afterwards.
-TEST_F (EditorFixture, HostStateOnItsOwnThreadWhileTheEditorUndoesAndStepsPresets)
+TEST_F (StateThreading, HostStateOnItsOwnThreadWhileTheEditorUndoesAndStepsPresets)
 {
     auto& presets = processor->presetManager;
     auto* drive = childWithTooltip<juce::Slider> (*editor, "Filter Drive");

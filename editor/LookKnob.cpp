@@ -14,9 +14,15 @@ int LookKnob::frameForValue (double value, double minimum, double maximum, int n
     if (numFrames <= 1 || ! (maximum > minimum))
         return 0;
 
+    // Limited before the conversion to int, which is undefined for a value that is not finite or
+    // beyond int's range; a value that is not a number shows the first frame.
     const double proportion = (value - minimum) / (maximum - minimum);
-    const int frame = (int) std::ceil (proportion * (double) (numFrames - 1));
-    return juce::jlimit (0, numFrames - 1, frame);
+    const double position = std::ceil (proportion * (double) (numFrames - 1));
+
+    if (! (position > 0.0))
+        return 0;
+
+    return (int) juce::jmin (position, (double) (numFrames - 1));
 }
 
 void LookKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,

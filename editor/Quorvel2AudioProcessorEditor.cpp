@@ -60,29 +60,45 @@ void Quorvel2AudioProcessorEditor::setupKnob (juce::Slider& slider, int slot, co
     addAndMakeVisible (slider);
 
     // The attachment takes over the parameter's own range, step and default.
-    sliderAttachments[(size_t) slot] = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterId, slider);
+    sliderAttachments[(size_t) slot] = attachSlider (parameterId, slider);
+}
+
+std::unique_ptr<Quorvel2AudioProcessorEditor::SliderAttachment>
+Quorvel2AudioProcessorEditor::attachSlider (const juce::String& parameterId, juce::Slider& slider)
+{
+    auto* parameter = audioProcessor.apvts.getParameter (parameterId);
+    jassert (parameter != nullptr);
+    auto& owner = audioProcessor;
+    return std::make_unique<SliderAttachment> (*parameter, slider, [&owner] { owner.beginUndoTransaction(); });
+}
+
+std::unique_ptr<Quorvel2AudioProcessorEditor::ButtonAttachment>
+Quorvel2AudioProcessorEditor::attachButton (const juce::String& parameterId, juce::Button& button)
+{
+    auto* parameter = audioProcessor.apvts.getParameter (parameterId);
+    jassert (parameter != nullptr);
+    auto& owner = audioProcessor;
+    return std::make_unique<ButtonAttachment> (*parameter, button, [&owner] { owner.beginUndoTransaction(); });
 }
 
 void Quorvel2AudioProcessorEditor::setupControls()
 {
     const auto& oscParamIds = ParamID::oscOn;
 
-    auto& apvts = audioProcessor.apvts;
-
-    auto setupRibbon = [this, &apvts] (RibbonSlider& ribbon, int slot, const juce::String& parameterId)
+    auto setupRibbon = [this] (RibbonSlider& ribbon, int slot, const juce::String& parameterId)
     {
         ribbon.setSliderStyle (juce::Slider::LinearHorizontal);
         ribbon.setTextBoxStyle (juce::Slider::NoTextBox, true, 10, 10);
         ribbon.setRange (0.0, 1.0, 0.0);
         addAndMakeVisible (ribbon);
-        sliderAttachments[(size_t) slot] = std::make_unique<SliderAttachment> (apvts, parameterId, ribbon);
+        sliderAttachments[(size_t) slot] = attachSlider (parameterId, ribbon);
     };
 
-    auto setupToggle = [this, &apvts] (juce::ToggleButton& button, int slot, const juce::String& parameterId,
+    auto setupToggle = [this] (juce::ToggleButton& button, int slot, const juce::String& parameterId,
                                        juce::LookAndFeel& look)
     {
         addAndMakeVisible (button);
-        toggleAttachments[(size_t) slot] = std::make_unique<ButtonAttachment> (apvts, parameterId, button);
+        toggleAttachments[(size_t) slot] = attachButton (parameterId, button);
         button.setLookAndFeel (&look);
         button.setTooltip (parameterId);
     };
@@ -112,7 +128,7 @@ void Quorvel2AudioProcessorEditor::setupControls()
         button.setButtonText (number);
         button.setLookAndFeel (&lookButton);
         button.setTooltip ("Osc " + number);
-        oscAttachments[(size_t) i] = std::make_unique<ButtonAttachment> (apvts, oscParamIds[i], button);
+        oscAttachments[(size_t) i] = attachButton (oscParamIds[i], button);
     }
 
     addAndMakeVisible (interruptButton);
@@ -237,13 +253,10 @@ void Quorvel2AudioProcessorEditor::timerCallback()
     audioProcessor.setGate (pitchRibbonSlider.isMouseButtonDown());
 
     // With "A Button" on, the voice takes its pitch from MIDI and ignores the pitch floor.
-    if (auto* aButton = audioProcessor.aButtonParam)
-    {
-        const bool on = aButton->load() > 0.5f;
+    const bool aButtonOn = audioProcessor.isAButtonOn();
 
-        if (pitchFloorKnob.isEnabled() == on)
-            pitchFloorKnob.setEnabled (! on);
-    }
+    if (pitchFloorKnob.isEnabled() == aButtonOn)
+        pitchFloorKnob.setEnabled (! aButtonOn);
 
     // The host may restore a state naming another preset while the window is open (its own undo,
     // a project or preset recall); the box follows without waiting for an edit. A choice made in
@@ -282,14 +295,10 @@ bool Quorvel2AudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     if (! isUndo && ! isRedo)
         return false;
 
-    // The parameter tree records control edits on its own timer; flushing them first makes the
-    // key act on the edit just made, not on the one before it.
-    audioProcessor.apvts.copyState();
-
     if (isUndo)
-        audioProcessor.undoManager.undo();
+        audioProcessor.undo();
     else
-        audioProcessor.undoManager.redo();
+        audioProcessor.redo();
 
     return true;
 }

@@ -9,6 +9,8 @@
 #include "Quorvel2AudioProcessor.h"
 #include "AboutPanel.h"
 #include "EditorDialogs.h"
+#include "FiniteButtonAttachment.h"
+#include "FiniteSliderAttachment.h"
 #include "LookButton.h"
 #include "LookButtonW.h"
 #include "LookKnob.h"
@@ -58,8 +60,8 @@ public:
     void handleMenuResult (int result);
 
 private:
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = FiniteSliderAttachment;
+    using ButtonAttachment = FiniteButtonAttachment;
 
     void timerCallback() override;
     bool currentPresetChangedSinceShown() const;
@@ -74,6 +76,8 @@ private:
     void showPresetNotSavedMessage (const juce::String& name, const juce::String& reason);
 
     void setupControls();
+    std::unique_ptr<SliderAttachment> attachSlider (const juce::String& parameterId, juce::Slider& slider);
+    std::unique_ptr<ButtonAttachment> attachButton (const juce::String& parameterId, juce::Button& button);
     void setupKnob (juce::Slider& slider, int slot, const juce::String& parameterId, float minimum, float maximum);
 
     // Renders the static panel once per resize.

@@ -46,14 +46,14 @@ void Quorvel2AudioProcessorEditor::refreshPresetBox()
 void Quorvel2AudioProcessorEditor::selectPreviousPreset()
 {
     audioProcessor.presetManager.loadPrevious();
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
     refreshPresetBox();
 }
 
 void Quorvel2AudioProcessorEditor::selectNextPreset()
 {
     audioProcessor.presetManager.loadNext();
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
     refreshPresetBox();
 }
 
@@ -66,7 +66,7 @@ void Quorvel2AudioProcessorEditor::loadSelectedPreset()
 
     auto& presetManager = audioProcessor.presetManager;
     presetManager.loadPreset (id - 1);
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
 
     // The box already shows the choice; a load that failed leaves it showing the choice too.
     shownPresetIndex = presetManager.getCurrentIndex();
@@ -253,6 +253,6 @@ void Quorvel2AudioProcessorEditor::resetToDefaults()
         audioProcessor.presetManager.clearCurrentPreset();
     }
 
-    audioProcessor.undoManager.clearUndoHistory();
+    audioProcessor.clearUndoHistory();
     refreshPresetBox();
 }

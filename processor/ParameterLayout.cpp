@@ -1,5 +1,5 @@
 #include "ParameterLayout.h"
-#include "FiniteAudioParameterFloat.h"
+#include "FiniteParameter.h"
 #include "FiniteNumberText.h"
 
 #include <iterator>
@@ -82,7 +82,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         switch (row.kind)
         {
             case Kind::floating:
-                parameters.push_back (std::make_unique<FiniteAudioParameterFloat> (
+                parameters.push_back (std::make_unique<FiniteParameter<juce::AudioParameterFloat>> (
                     parameterID, row.id,
                     juce::NormalisableRange<float> (row.start, row.end, row.interval, 1.0f, false),
                     row.defaultValue,
@@ -94,12 +94,12 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                 break;
 
             case Kind::integer:
-                parameters.push_back (std::make_unique<juce::AudioParameterInt> (
+                parameters.push_back (std::make_unique<FiniteParameter<juce::AudioParameterInt>> (
                     parameterID, row.id, (int) row.start, (int) row.end, (int) row.defaultValue));
                 break;
 
             case Kind::boolean:
-                parameters.push_back (std::make_unique<juce::AudioParameterBool> (
+                parameters.push_back (std::make_unique<FiniteParameter<juce::AudioParameterBool>> (
                     parameterID, row.id, row.defaultValue != 0.0f));
                 break;
         }

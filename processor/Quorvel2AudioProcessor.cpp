@@ -180,6 +180,36 @@ bool Quorvel2AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 void Quorvel2AudioProcessor::parameterChanged (const juce::String&, float) {}
 
 //==================================================================================================
+void Quorvel2AudioProcessor::undo()
+{
+    const juce::ScopedLock sl (getStateLock());
+
+    // The parameter tree records control edits on its own timer; flushing them first makes the
+    // undo act on the edit just made, not on the one before it.
+    apvts.copyState();
+    undoManager.undo();
+}
+
+void Quorvel2AudioProcessor::redo()
+{
+    const juce::ScopedLock sl (getStateLock());
+    apvts.copyState();
+    undoManager.redo();
+}
+
+void Quorvel2AudioProcessor::clearUndoHistory()
+{
+    const juce::ScopedLock sl (getStateLock());
+    undoManager.clearUndoHistory();
+}
+
+void Quorvel2AudioProcessor::beginUndoTransaction()
+{
+    const juce::ScopedLock sl (getStateLock());
+    undoManager.beginNewTransaction();
+}
+
+//==================================================================================================
 void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     synth.setCurrentPlaybackSampleRate (sampleRate);
@@ -220,8 +250,8 @@ void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     if (synthVoice != nullptr)
     {
-        // The ribbon gate starts and stops the voice's note from the message thread under the
-        // synthesiser's lock; holding it here keeps these few writes from landing inside one.
+        // Only this thread and prepareToPlay take the synthesiser's lock (the ribbon gate hands its
+        // notes over through gateRequests), so it is never contended here.
         const juce::ScopedLock sl (synth.getLock());
         handOverParameters (oscEnables);
 
@@ -233,6 +263,7 @@ void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         }
     }
 
+    applyGateRequests();
     gateMidi (midiMessages);
 
     synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
@@ -292,10 +323,15 @@ void Quorvel2AudioProcessor::handOverParameters (const bool* oscEnables) noexcep
     synthVoice->setAB (truncated (read (aButtonParam)), truncated (read (bButtonParam)));
 }
 
+bool Quorvel2AudioProcessor::isAButtonOn() const noexcept
+{
+    return truncated (finiteValue (aButtonParam)) == 1;
+}
+
 void Quorvel2AudioProcessor::gateMidi (juce::MidiBuffer& midiMessages) noexcept
 {
-    const auto a = truncated (aButtonParam->load());
-    const auto b = truncated (bButtonParam->load());
+    const auto a = truncated (finiteValue (aButtonParam));
+    const auto b = truncated (finiteValue (bButtonParam));
 
     if (a != 0)
         return;
@@ -347,26 +383,47 @@ void Quorvel2AudioProcessor::setGate (bool on)
     if (on == gateOn.load())
         return;
 
-    // A release ends the note its press started even when "A Button" was switched on in between;
-    // otherwise that note would sound until some other note or an interrupt stopped it.
-    const bool aButtonOn = truncated (aButtonParam->load()) == 1;
+    // "A Button" as it stands at the press decides whether the press plays. A release ends the
+    // note its press started even when "A Button" was switched on in between; otherwise that note
+    // would sound until some other note or an interrupt stopped it.
+    const bool startsNote = on && ! isAButtonOn();
+    auto requests = gateRequests.load();
 
-    if (on)
+    for (;;)
     {
-        gateStartedNote = ! aButtonOn;
+        auto next = requests;
 
-        if (gateStartedNote)
-            synth.startGateNote (127.0f);
-    }
-    else
-    {
-        if (! aButtonOn || gateStartedNote)
-            synth.stopGateNote (127.0f, true);
+        if (startsNote)
+            next = ((requests >> 1) + 1) << 1 | 1u;
+        else if (! on)
+            next = requests & ~1u;
 
-        gateStartedNote = false;
+        if (next == requests || gateRequests.compare_exchange_weak (requests, next))
+            break;
     }
 
     gateOn.exchange (on);
+}
+
+void Quorvel2AudioProcessor::applyGateRequests() noexcept
+{
+    const auto requests = gateRequests.load();
+
+    if (requests == appliedGateRequests)
+        return;
+
+    const auto newPresses = (requests >> 1) - (appliedGateRequests >> 1);
+    const bool held = (requests & 1u) != 0;
+    appliedGateRequests = requests;
+
+    // Presses and releases that came within one block are played as one press and, when the
+    // ribbon is already up again, its release: a tap still sounds (its release tail), and a
+    // new press restarts the note as a repeated key would.
+    if (newPresses > 0)
+        synth.startGateNote (127.0f);
+
+    if (! held)
+        synth.stopGateNote (127.0f, true);
 }
 
 //==================================================================================================

@@ -45,8 +45,28 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // The pitch ribbon's gate (message thread): pressed plays the voice without MIDI unless the
-    // A button is on; the state always follows, and it opens the MIDI gate in B mode.
+    // A button is on; the state always follows, and it opens the MIDI gate in B mode. Returns at
+    // once: the note starts or stops at the start of the next audio block, as host MIDI would.
     void setGate (bool on);
+
+    //==============================================================================================
+    // The parameter tree's state and its undo history, under one lock.
+    //
+    // A host may save or restore the state on its own thread while the editor undoes, redoes or
+    // clears the history on the message thread. Copying the state records undo steps (JUCE writes
+    // the latest parameter values into the tree through the undo manager), replacing it clears the
+    // history, and juce::UndoManager has no lock of its own. So every use of the undo manager goes
+    // through these functions, which hold the same lock as the host-state functions and the preset
+    // actions (the preset manager's), and nothing else touches it.
+    const juce::CriticalSection& getStateLock() const noexcept { return presetManager.getLock(); }
+
+    void undo();
+    void redo();
+    void clearUndoHistory();
+    void beginUndoTransaction();
+
+    // "A Button" as the voice, the MIDI gate, the ribbon gate and the editor all read it.
+    bool isAButtonOn() const noexcept;
 
     // The output soft clipper: identity up to 0.8 in magnitude, then a tanh knee towards 1.0.
     static float softClip (float sample) noexcept;
@@ -111,8 +131,14 @@ private:
     // Each parameter pointer with the parameter's default, for finiteValue.
     std::array<std::pair<const std::atomic<float>*, float>, 31> fallbackValues {};
 
-    // Whether the pitch ribbon's current press started the gate note (message thread only).
-    bool gateStartedNote = false;
+    // The ribbon gate's requests to the audio thread, in one word so that they are read in one
+    // step: bit 0 is set while a press's note should sound, the bits above count the presses that
+    // started a note. A release whose press started no note changes nothing: there is no note of
+    // its own to end. setGate writes it, the audio thread only reads it.
+    std::atomic<juce::uint32> gateRequests { 0 };
+    juce::uint32 appliedGateRequests = 0; // audio thread only
+
+    void applyGateRequests() noexcept;
 
     // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.
     juce::MidiBuffer filteredMidi;

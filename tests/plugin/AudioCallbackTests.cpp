@@ -149,44 +149,85 @@ struct CountingVoice : juce::SynthesiserVoice
 };
 } // namespace
 
-TEST_F (AudioCallbackFixture, GateSendsOneNoteOnPerPressAndOneNoteOffPerRelease)
+// Replaces the processor's voice with a counting one. The gate's notes reach the synthesiser at
+// the start of the next block, so the tests render one after each gate change.
+CountingVoice& useCountingVoice (Quorvel2AudioProcessor& processor)
 {
     auto& synth = processor.getSynthesiser();
     synth.clearVoices();
     auto* voice = new CountingVoice();
     synth.addVoice (voice);
 
+    // The processor lets go of the voice it had prepared.
+    processor.prepareToPlay (44100.0, 512);
+    return *voice;
+}
+
+TEST_F (AudioCallbackFixture, GateSendsOneNoteOnPerPressAndOneNoteOffPerRelease)
+{
+    auto& voice = useCountingVoice (processor);
+
     setParameter (processor, "A Button", 0.0f);
 
     processor.setGate (true);
+    renderSilence (processor, 1);
     processor.setGate (true);
-    EXPECT_EQ (voice->starts, 1);
-    EXPECT_EQ (voice->lastNote, 0);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.starts, 1);
+    EXPECT_EQ (voice.lastNote, 0);
 
     processor.setGate (false);
+    renderSilence (processor, 1);
     processor.setGate (false);
-    EXPECT_EQ (voice->stops, 1);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.stops, 1);
     EXPECT_FALSE (processor.gateOn.load());
 }
 
 TEST_F (AudioCallbackFixture, GateFollowsTheRibbonButPlaysNothingWhileAIsOn)
 {
-    auto& synth = processor.getSynthesiser();
-    synth.clearVoices();
-    auto* voice = new CountingVoice();
-    synth.addVoice (voice);
+    auto& voice = useCountingVoice (processor);
 
     processor.setGate (true); // A on: recorded, not played
+    renderSilence (processor, 1);
     EXPECT_TRUE (processor.gateOn.load());
-    EXPECT_EQ (voice->starts, 0);
+    EXPECT_EQ (voice.starts, 0);
 
     setParameter (processor, "A Button", 0.0f);
     processor.setGate (true); // the timer repeating the held ribbon: state already matches
-    EXPECT_EQ (voice->starts, 0);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.starts, 0);
 
     processor.setGate (false); // no gate note was started, so nothing stops
-    EXPECT_EQ (voice->stops, 0);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.stops, 0);
     EXPECT_FALSE (processor.gateOn.load());
+}
+
+// Presses and releases that come faster than the audio blocks: a tap still plays its note and
+// ends it, a release and a new press restart it, and the gate ends up as the ribbon is.
+TEST_F (AudioCallbackFixture, GateChangesWithinOneBlockStillPlayAndEndTheirNote)
+{
+    auto& voice = useCountingVoice (processor);
+    setParameter (processor, "A Button", 0.0f);
+
+    processor.setGate (true);
+    processor.setGate (false);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.starts, 1);
+    EXPECT_EQ (voice.stops, 1);
+
+    processor.setGate (true);
+    renderSilence (processor, 1);
+    processor.setGate (false);
+    processor.setGate (true);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.starts, 3);
+    EXPECT_EQ (voice.stops, 2); // the second press restarted the note
+
+    processor.setGate (false);
+    renderSilence (processor, 1);
+    EXPECT_EQ (voice.stops, 3);
 }
 
 // "A Button" as it stands at the press decides whether the gate plays; a release always ends a
@@ -203,18 +244,17 @@ TEST_F (AudioCallbackFixture, ReleaseEndsTheGateNoteThatItsPressStarted)
 
     for (const auto& c : cases)
     {
-        auto& synth = processor.getSynthesiser();
-        synth.clearVoices();
-        auto* voice = new CountingVoice();
-        synth.addVoice (voice);
+        auto& voice = useCountingVoice (processor);
 
         setParameter (processor, "A Button", c.aAtPress);
         processor.setGate (true);
+        renderSilence (processor, 1);
         setParameter (processor, "A Button", c.aAtRelease);
         processor.setGate (false);
+        renderSilence (processor, 1);
 
-        EXPECT_EQ (voice->starts, c.starts) << "A " << c.aAtPress << " then " << c.aAtRelease;
-        EXPECT_EQ (voice->stops, c.stops) << "A " << c.aAtPress << " then " << c.aAtRelease;
+        EXPECT_EQ (voice.starts, c.starts) << "A " << c.aAtPress << " then " << c.aAtRelease;
+        EXPECT_EQ (voice.stops, c.stops) << "A " << c.aAtPress << " then " << c.aAtRelease;
         EXPECT_FALSE (processor.gateOn.load());
     }
 }

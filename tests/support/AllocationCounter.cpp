@@ -3,14 +3,15 @@
 #include <cstdlib>
 #include <new>
 
-// AddressSanitizer brings its own allocator and intercepts malloc and operator new itself; a
-// second replacement would hand it blocks it never allocated. Under ASan the counter listens to
-// the sanitizer's allocation hook instead, which sees every malloc, calloc, realloc, aligned and
-// plain operator new the same way the replacement below does.
-#if defined (__SANITIZE_ADDRESS__)
+// AddressSanitizer and ThreadSanitizer bring their own allocators and intercept malloc and
+// operator new themselves; a second replacement would hand them blocks they never allocated (or
+// run before their runtime is up). Under either, the counter listens to the sanitizer's
+// allocation hook instead, which sees every malloc, calloc, realloc, aligned and plain operator
+// new the same way the replacement below does.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
  #define QUORVEL2_COUNT_THROUGH_SANITIZER 1
 #elif defined (__has_feature)
- #if __has_feature (address_sanitizer)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
   #define QUORVEL2_COUNT_THROUGH_SANITIZER 1
  #endif
 #endif

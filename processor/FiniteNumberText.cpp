@@ -1,11 +1,19 @@
 #include "FiniteNumberText.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
 {
-bool matchesWord (juce::String::CharPointerType text, const char* lowerCaseWord) noexcept
+using CharPointer = juce::String::CharPointerType;
+
+bool isDecimalDigit (juce::juce_wchar c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+bool matchesWord (CharPointer text, const char* lowerCaseWord) noexcept
 {
     for (; *lowerCaseWord != 0; ++lowerCaseWord, ++text)
         if (juce::CharacterFunctions::toLowerCase (*text) != (juce::juce_wchar) *lowerCaseWord)
@@ -13,31 +21,58 @@ bool matchesWord (juce::String::CharPointerType text, const char* lowerCaseWord)
 
     return true;
 }
-} // namespace
 
-std::optional<double> FiniteNumberText::readDouble (const juce::String& text)
+struct Scanned
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    bool negative = false;
+    enum class Kind { noDigits, notFinite, finite };
 
-    if (*p == '-' || *p == '+')
-        negative = p.getAndAdvance() == '-';
+    Kind kind;
+    double value;
+    CharPointer end;
+};
 
-    if (matchesWord (p, "nan") || matchesWord (p, "inf"))
-        return std::nullopt;
+// The number at the start of this text (white space already skipped), in the grammar both
+// readings share: a sign, digits with at most one point, and an exponent that counts only when
+// a digit follows its letter ("1e" is the number 1 followed by the letter e).
+//
+// Where the number lies follows from its digits alone: a mantissa of nothing but zeros is zero,
+// and one whose leading digit sits beyond a double's range either way is decided here. Only a
+// number within reach goes to JUCE's reading, whose exponent counter then never overflows; it
+// reads the same characters, so the value is the one JUCE has always given that text.
+Scanned scanNumber (CharPointer text)
+{
+    const auto start = text;
+    Scanned result { Scanned::Kind::noDigits, 0.0, start };
 
-    bool anyDigit = false, nonZeroDigit = false, decimalPoint = false;
+    if (*text == '-' || *text == '+')
+        ++text;
 
-    for (;; ++p)
+    if (matchesWord (text, "nan") || matchesWord (text, "inf"))
     {
-        if (p.isDigit())
+        result.kind = Scanned::Kind::notFinite;
+        return result;
+    }
+
+    bool anyDigit = false, nonZeroDigit = false, point = false;
+    juce::int64 integerDigits = 0, zerosAfterPoint = 0;
+
+    for (;; ++text)
+    {
+        const auto c = *text;
+
+        if (isDecimalDigit (c))
         {
             anyDigit = true;
-            nonZeroDigit = nonZeroDigit || *p != '0';
+            nonZeroDigit = nonZeroDigit || c != '0';
+
+            if (! point && nonZeroDigit)
+                ++integerDigits;
+            else if (point && ! nonZeroDigit)
+                ++zerosAfterPoint;
         }
-        else if (*p == '.' && ! decimalPoint)
+        else if (c == '.' && ! point)
         {
-            decimalPoint = true;
+            point = true;
         }
         else
         {
@@ -46,48 +81,101 @@ std::optional<double> FiniteNumberText::readDouble (const juce::String& text)
     }
 
     if (! anyDigit)
-        return 0.0;
+        return result;
 
-    if (*p == 'e' || *p == 'E')
+    // Far beyond any double either way; saturating keeps the arithmetic below in range.
+    constexpr juce::int64 exponentLimit = 1'000'000'000'000;
+    juce::int64 exponent = 0;
+
+    if (*text == 'e' || *text == 'E')
     {
-        ++p;
-        bool negativeExponent = false;
+        auto digits = text + 1;
+        const auto negativeExponent = *digits == '-';
 
-        if (*p == '-' || *p == '+')
-            negativeExponent = p.getAndAdvance() == '-';
+        if (*digits == '-' || *digits == '+')
+            ++digits;
 
-        int significantExponentDigits = 0;
-
-        for (; p.isDigit(); ++p)
-            if (significantExponentDigits > 0 || *p != '0')
-                ++significantExponentDigits;
-
-        // Ten to the power of a million or more: far outside a double either way, and more digits
-        // than JUCE's exponent counter holds.
-        if (significantExponentDigits > 6)
+        if (isDecimalDigit (*digits))
         {
-            if (negativeExponent || ! nonZeroDigit)
-                return negative ? -0.0 : 0.0;
+            for (; isDecimalDigit (*digits); ++digits)
+                exponent = juce::jmin (exponentLimit, exponent * 10 + (*digits - '0'));
 
-            return std::nullopt;
+            exponent = negativeExponent ? -exponent : exponent;
+            text = digits;
         }
     }
 
-    const auto value = text.getDoubleValue();
+    result.end = text;
+    result.kind = Scanned::Kind::finite;
 
-    if (! std::isfinite (value))
-        return std::nullopt;
+    if (! nonZeroDigit)
+        return result;
 
-    return value;
+    // The power of ten of the leading digit.
+    const auto magnitude = (integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1)) + exponent;
+
+    if (magnitude > std::numeric_limits<double>::max_exponent10)
+    {
+        result.kind = Scanned::Kind::notFinite;
+        return result;
+    }
+
+    // Below the smallest double, subnormals included (about 4.9e-324): zero.
+    if (magnitude < -324)
+        return result;
+
+    // Only a mantissa of a billion digits gets here with such an exponent; JUCE could not count it.
+    if (std::abs (exponent) > 999'999'999)
+    {
+        result.kind = Scanned::Kind::notFinite;
+        return result;
+    }
+
+    auto juceText = start;
+    result.value = juce::CharacterFunctions::readDoubleValue (juceText);
+
+    if (! std::isfinite (result.value))
+        result.kind = Scanned::Kind::notFinite;
+
+    return result;
 }
 
-std::optional<float> FiniteNumberText::readFloat (const juce::String& text)
+std::optional<float> limitedToFloat (std::optional<double> value)
 {
-    const auto value = readDouble (text);
-
     if (! value.has_value())
         return std::nullopt;
 
     constexpr auto largest = (double) std::numeric_limits<float>::max();
     return (float) juce::jlimit (-largest, largest, *value);
+}
+} // namespace
+
+std::optional<double> FiniteNumberText::readStoredDouble (const juce::String& text)
+{
+    const auto scanned = scanNumber (text.getCharPointer().findEndOfWhitespace());
+
+    if (scanned.kind != Scanned::Kind::finite || ! scanned.end.findEndOfWhitespace().isEmpty())
+        return std::nullopt;
+
+    return scanned.value;
+}
+
+std::optional<float> FiniteNumberText::readStoredFloat (const juce::String& text)
+{
+    return limitedToFloat (readStoredDouble (text));
+}
+
+std::optional<double> FiniteNumberText::readDouble (const juce::String& text)
+{
+    const auto scanned = scanNumber (text.getCharPointer().findEndOfWhitespace());
+
+    if (scanned.kind == Scanned::Kind::notFinite)
+        return std::nullopt;
+
+    return scanned.value;
+}
+
+std::optional<float> FiniteNumberText::readFloat (const juce::String& text)
+{
+    return limitedToFloat (readDouble (text));
 }

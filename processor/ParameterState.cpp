@@ -3,73 +3,81 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace
 {
 const juce::Identifier idProperty ("id"), valueProperty ("value");
 
-// Text with an exponent is handed on as the number it holds, never as text: JUCE reads the text
-// again when it sets the parameter, and its exponent counter overflows on a long exponent even
-// where the number itself is harmless ("1e-9999999999" is 0). Our own values carry an exponent
-// only when tiny or huge, and JUCE writes the number back in the same form.
-bool hasExponent (const juce::String& text)
+// The tag JUCE's parameter tree gives its children, and the only one it listens to for changes.
+const juce::Identifier parameterType ("PARAM");
+
+// The value a PARAM may pass on: the number it holds, limited to a float's range, or nothing. Text
+// already in the form the tree itself writes for that number is kept as it is.
+std::optional<juce::var> finiteValue (const juce::var& value)
 {
-    return text.containsAnyOf ("eE");
+    std::optional<double> number;
+
+    if (value.isString())
+        number = FiniteNumberText::readStoredDouble (value.toString());
+    else if (std::isfinite ((double) value))
+        number = (double) value;
+
+    if (! number.has_value())
+        return std::nullopt;
+
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+    const juce::var limited (juce::jlimit (-largest, largest, *number));
+
+    if (value.isString() && value.toString() == limited.toString())
+        return value;
+
+    return limited;
 }
 
-// A value that is not a finite number counts as no value at all (the parameter's default), and
-// one beyond a float's range is limited to it first. JUCE's own number reading is never given
-// the raw text of such a value: it would return NaN or infinity, and its exponent counter
-// overflows on a long exponent.
-void keepOnlyFiniteValues (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree state)
+// The new state with its root properties and, for each parameter it names, one fresh PARAM child
+// holding the id and the usable value, at the place of the element it came from.
+juce::ValueTree parametersOnly (juce::AudioProcessorValueTreeState& apvts, const juce::ValueTree& newState)
 {
-    for (auto child : state)
+    juce::ValueTree result (newState.getType());
+    result.copyPropertiesFrom (newState, nullptr);
+
+    std::vector<juce::ValueTree> parameters;
+    juce::StringArray taken;
+
+    // From the end, so the last PARAM for an id is the one kept.
+    for (auto i = newState.getNumChildren(); --i >= 0;)
     {
-        // A snapshot the tree carries along (from a preset file, or a state block saved into a
-        // preset) is written out again with the next save: no value in it may stay non-finite.
-        if (child.getType().toString().equalsIgnoreCase ("PresetSnapshot"))
-        {
-            for (int i = 0; i < child.getNumProperties(); ++i)
-            {
-                const auto name = child.getPropertyName (i);
+        const auto child = newState.getChild (i);
+        const auto id = child.getProperty (idProperty).toString();
 
-                const auto text = child.getProperty (name).toString();
-                const auto number = FiniteNumberText::readDouble (text);
-
-                if (! number.has_value())
-                    child.setProperty (name, 0.0, nullptr);
-                else if (hasExponent (text))
-                    child.setProperty (name, *number, nullptr);
-            }
-
-            continue;
-        }
-
-        if (! child.hasProperty (valueProperty) || apvts.getParameter (child.getProperty (idProperty).toString()) == nullptr)
+        if (! child.getType().toString().equalsIgnoreCase (parameterType.toString())
+            || apvts.getParameter (id) == nullptr || taken.contains (id))
             continue;
 
-        const auto& value = child.getProperty (valueProperty);
-        std::optional<double> number;
+        taken.add (id);
 
-        if (value.isString())
-            number = FiniteNumberText::readDouble (value.toString());
-        else if (std::isfinite ((double) value))
-            number = (double) value;
+        juce::ValueTree parameter (parameterType);
+        parameter.setProperty (idProperty, id, nullptr);
 
-        constexpr auto largest = (double) std::numeric_limits<float>::max();
+        if (child.hasProperty (valueProperty))
+            if (const auto value = finiteValue (child.getProperty (valueProperty)))
+                parameter.setProperty (valueProperty, *value, nullptr);
 
-        if (! number.has_value())
-            child.removeProperty (valueProperty, nullptr);
-        else if (std::abs (*number) > largest || (value.isString() && hasExponent (value.toString())))
-            child.setProperty (valueProperty, juce::jlimit (-largest, largest, *number), nullptr);
+        parameters.push_back (parameter);
     }
+
+    for (auto it = parameters.rbegin(); it != parameters.rend(); ++it)
+        result.appendChild (*it, nullptr);
+
+    return result;
 }
 } // namespace
 
 void replaceParameterState (juce::AudioProcessorValueTreeState& apvts, const juce::ValueTree& newState)
 {
-    keepOnlyFiniteValues (apvts, newState);
-    apvts.replaceState (newState);
+    apvts.replaceState (parametersOnly (apvts, newState));
 
     for (auto child : apvts.state)
         if (! child.hasProperty (valueProperty))

@@ -229,7 +229,13 @@ std::unique_ptr<juce::XmlElement> UntrustedXmlReader::parseStateBlock (const voi
     if (length <= 0)
         return nullptr;
 
-    return parse (juce::addBytesToPointer (data, 8), (size_t) juce::jmin (sizeInBytes - 8, length));
+    // Decided from the header alone: the text of a refused block is never looked at.
+    const auto textBytes = juce::jmin (sizeInBytes - 8, length);
+
+    if (textBytes > maxStateBlockBytes)
+        return nullptr;
+
+    return parse (juce::addBytesToPointer (data, 8), (size_t) textBytes);
 }
 
 std::unique_ptr<juce::XmlElement> UntrustedXmlReader::parseFile (const juce::File& file)

@@ -34,11 +34,17 @@ public:
     // Preset files larger than this are refused unread; ours are a few kilobytes.
     static constexpr juce::int64 maxFileBytes = 1 << 20;
 
+    // State blocks whose text is longer than this are refused unread, as preset files are: ours
+    // are a few kilobytes, and parsing a block of tens of megabytes in full before any other limit
+    // applies took seconds and most of a gigabyte.
+    static constexpr int maxStateBlockBytes = 1 << 20;
+
     // The whole document in these bytes.
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes);
 
     // A block in JUCE's binary state format (magic number, length, UTF-8 text): unwrapped as
-    // AudioProcessor::getXmlFromBinary does, then parsed as above.
+    // AudioProcessor::getXmlFromBinary does, refused when the text it holds (the length field, or
+    // the bytes present when fewer follow) exceeds maxStateBlockBytes, then parsed as above.
     static std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
 
     // A preset file: read only when it is a regular file (never a pipe or device) of at most

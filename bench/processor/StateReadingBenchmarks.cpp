@@ -26,6 +26,16 @@ std::string widestDocument()
     return text + "</Quorvel2>";
 }
 
+// 48 MiB of empty elements, the costliest well-formed text per byte: parsed in full, it took
+// seconds and close to a gigabyte before the element limit refused it.
+std::string oversizedDocument()
+{
+    std::string text = "<Quorvel2>";
+    while (text.size() < (48u << 20))
+        text += "<a/>";
+    return text + "</Quorvel2>";
+}
+
 std::string mostAttributes()
 {
     std::string text = "<Quorvel2><PresetSnapshot";
@@ -59,3 +69,6 @@ BENCHMARK (restoreWidestAcceptedBlock)->Unit (benchmark::kMillisecond);
 
 static void restoreBlockWithMostAttributes (benchmark::State& state) { restore (state, wrap (mostAttributes())); }
 BENCHMARK (restoreBlockWithMostAttributes)->Unit (benchmark::kMillisecond);
+
+static void restoreOversizedBlock (benchmark::State& state) { restore (state, wrap (oversizedDocument())); }
+BENCHMARK (restoreOversizedBlock)->Unit (benchmark::kNanosecond);

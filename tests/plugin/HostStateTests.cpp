@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ProcessorTestSupport.h"
+#include "UntrustedXmlReader.h"
 
 #include <optional>
 
@@ -227,6 +228,14 @@ TEST_F (HostStateFixture, UnusableBlocksChangeNothing)
     auto validBlock = wrap (valid);
     juce::MemoryBlock eightBytes (validBlock.getData(), 8);
 
+    // The valid text padded to exactly the size limit, and one byte beyond it.
+    auto padded = [&] (int bytes)
+    {
+        const auto spaces = bytes - (int) valid.getNumBytesAsUTF8();
+        return wrap (valid.dropLastCharacters (11) + juce::String::repeatedString (" ", spaces) + "</Quorvel2>");
+    };
+    const auto atLimit = padded (UntrustedXmlReader::maxStateBlockBytes);
+
     struct Case { const char* what; juce::MemoryBlock block; };
     const Case cases[] {
         { "empty",            {} },
@@ -236,6 +245,7 @@ TEST_F (HostStateFixture, UnusableBlocksChangeNothing)
         { "length negative",  withLength (validBlock, 0x80000010u) },
         { "not XML",          wrap ("this is <not xml") },
         { "other root",       wrap (valid.replace ("Quorvel2", "Other")) },
+        { "beyond the limit", padded (UntrustedXmlReader::maxStateBlockBytes + 1) },
     };
 
     for (const auto& c : cases)
@@ -245,7 +255,7 @@ TEST_F (HostStateFixture, UnusableBlocksChangeNothing)
     }
 
     // The same text as a proper block is taken, so the cases above failed for their own reason.
-    restore (processor, validBlock);
+    restore (processor, atLimit);
     EXPECT_FLOAT_EQ (parameterValue (processor, "Pitch Floor"), 33.0f);
     EXPECT_EQ (processor.presetManager.getCurrentName(), juce::String ("Other"));
     EXPECT_FALSE (processor.undoManager.canUndo());

@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 #include "UntrustedXmlReader.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -122,6 +124,80 @@ TEST (UntrustedXmlReader, UnwrapsStateBlocksAsJuceDoes)
         EXPECT_EQ (UntrustedXmlReader::parseStateBlock (bad.getData(), (int) bad.getSize()), nullptr);
 
     EXPECT_EQ (UntrustedXmlReader::parseStateBlock (nullptr, 100), nullptr);
+}
+
+namespace
+{
+// A state block whose header promises more text than the limit allows, with that text lying in
+// memory that may not be read: reading any of it ends the process.
+class UnreadableStateBlock
+{
+public:
+    explicit UnreadableStateBlock (size_t textBytes)
+        : pageSize ((size_t) ::sysconf (_SC_PAGESIZE)),
+          mappedBytes (pageSize + (textBytes + pageSize - 1) / pageSize * pageSize),
+          size (8 + (int) textBytes)
+    {
+        mapping = ::mmap (nullptr, mappedBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+
+        if (mapping == MAP_FAILED || ::mprotect (mapping, pageSize, PROT_READ | PROT_WRITE) != 0)
+            return;
+
+        header = static_cast<juce::uint8*> (mapping) + pageSize - 8;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            header[i] = (juce::uint8) (0x21324356u >> (8 * i));
+            header[4 + i] = (juce::uint8) (textBytes >> (8 * i));
+        }
+    }
+
+    ~UnreadableStateBlock()
+    {
+        if (mapping != MAP_FAILED)
+            ::munmap (mapping, mappedBytes);
+    }
+
+    const void* data() const noexcept { return header; }
+
+    const size_t pageSize, mappedBytes;
+    const int size;
+
+private:
+    void* mapping = MAP_FAILED;
+    juce::uint8* header = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (UnreadableStateBlock)
+};
+} // namespace
+
+TEST (UntrustedXmlReader, RefusesStateBlocksBeyondTheSizeLimitFromTheirHeader)
+{
+    const std::string document = "<Quorvel2 a=\"1\"></Quorvel2>";
+    auto blockOfSize = [&] (size_t textBytes)
+    {
+        auto text = document;
+        text.insert (text.size() - 11, textBytes - document.size(), ' ');
+
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    constexpr auto limit = (size_t) UntrustedXmlReader::maxStateBlockBytes;
+    const auto atLimit = blockOfSize (limit);
+    EXPECT_NE (UntrustedXmlReader::parseStateBlock (atLimit.getData(), (int) atLimit.getSize()), nullptr);
+
+    const auto beyond = blockOfSize (limit + 1);
+    EXPECT_EQ (UntrustedXmlReader::parseStateBlock (beyond.getData(), (int) beyond.getSize()), nullptr);
+
+    // As large as a crafted project's block: refused without a byte of its text being read.
+    const UnreadableStateBlock hostile (48u << 20);
+    ASSERT_NE (hostile.data(), nullptr);
+    EXPECT_EQ (UntrustedXmlReader::parseStateBlock (hostile.data(), hostile.size), nullptr);
 }
 
 TEST (UntrustedXmlReader, ReadsOnlyRegularFilesOfBoundedSize)

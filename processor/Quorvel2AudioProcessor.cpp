@@ -27,7 +27,7 @@ int truncated (float value) noexcept
 
 // The first "PresetSnapshot" child's values "p0", "p1", ... up to the first index that is missing.
 // One pass over the attributes, so a hostile element with thousands of them costs no more than
-// reading them once. A value that is no number reads as 0, as does one that is not finite.
+// reading them once. A value that is not wholly one finite number ("0.5x", "nan") reads as 0.
 juce::Array<float> readSnapshot (const juce::XmlElement& state)
 {
     const juce::XmlElement* element = nullptr;
@@ -70,7 +70,7 @@ juce::Array<float> readSnapshot (const juce::XmlElement& state)
         if (! text.has_value())
             break;
 
-        values.add (FiniteNumberText::readFloat (*text).value_or (0.0f));
+        values.add (FiniteNumberText::readStoredFloat (*text).value_or (0.0f));
     }
 
     return values;

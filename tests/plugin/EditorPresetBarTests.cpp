@@ -275,6 +275,9 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
     editDrive (4.0);
     tick();
     ASSERT_EQ (box().getText(), juce::String ("* Alpha"));
+
+    // A folder (not empty, so it cannot be replaced) where "Squat" would be written.
+    ASSERT_TRUE (presetFile ("User", "Squat").getChildFile ("inside").create());
     const auto filesBefore = presetFilesOnDisk();
 
     // Through the dialog itself: its answer opens the message.
@@ -292,8 +295,9 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
         { ".", true },
         { "..", true },
         { "~Home", true },
-        // Usable as a name, too long for the file system.
-        { juce::String::repeatedString ("x", 300), false },
+        { juce::String::repeatedString ("x", 300), true }, // too long for a file name
+        // Usable as a name, but the file cannot be written.
+        { "Squat", false },
     };
 
     for (const auto& c : cases)

@@ -313,7 +313,10 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
         EXPECT_TRUE (text.contains ("was not saved")) << text;
 
         if (c.refused)
+        {
+            EXPECT_TRUE (PresetManager::whyNameIsRefused (c.name).isNotEmpty()) << label;
             EXPECT_TRUE (text.contains (PresetManager::whyNameIsRefused (c.name))) << text;
+        }
         else
             EXPECT_TRUE (text.contains ("could not be written")) << text;
 

@@ -122,7 +122,7 @@ bool Quorvel2AudioProcessorEditor::isPresetInUser (const juce::String& name) con
         if (entry.folder == "User" && entry.name == name)
             return true;
 
-    return PresetManager::getPresetFolder ("User").getChildFile (name + presetExtension).exists();
+    return PresetManager::getPresetFolder ("User").getChildFile (name + presetExtension).existsAsFile();
 }
 
 void Quorvel2AudioProcessorEditor::showReplacePresetDialog (const juce::String& name)
@@ -210,7 +210,7 @@ bool Quorvel2AudioProcessorEditor::savePresetOrSayWhyNot (const juce::String& na
     // The folder comes from the current preset, which a host's stored state may have named.
     if (reason.isEmpty())
     {
-        const auto folderReason = PresetManager::whyNameIsRefused (folder);
+        const auto folderReason = PresetManager::whyFolderNameIsRefused (folder);
 
         if (folderReason.isNotEmpty())
             reason = "The folder name \"" + shownInMessage (folder) + "\" cannot be used: " + folderReason;

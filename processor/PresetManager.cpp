@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 #include "ParameterState.h"
+#include "PresetFileWriter.h"
 #include "UntrustedXmlReader.h"
 
 #include <algorithm>
@@ -15,34 +16,25 @@ bool namesInOrder (const juce::String& a, const juce::String& b)
     return a.compareIgnoreCase (b) < 0;
 }
 
-// A hidden file beside the preset (so the final move is a rename) whose extension no preset
-// listing matches: a save cut short never shows up as a preset. JUCE's own temporary file would
-// be "<name>_temp<hex>.qvrl" and listed by the next scan.
-juce::File temporaryFileFor (const juce::File& presetFile)
+const juce::String nameTooLongReason { "The name is too long for a file name." };
+
+// Measured in bytes as the file system stores them (UTF-8), against the limit of the file system
+// that holds the presets.
+bool fitsAsFileName (const juce::String& fileName)
 {
-    return presetFile.getSiblingFile ("." + presetFile.getFileName() + ".tmp").getNonexistentSibling (false);
+    return fileName.getNumBytesAsUTF8()
+        <= (size_t) PresetFileWriter::getMaximumFileNameBytes (PresetManager::getPresetsRoot());
 }
 
-// The bytes of juce::XmlElement::writeTo for a file (default format), through that temporary
-// file; an existing preset is replaced only once the new one is complete.
+// The bytes juce::XmlElement::writeTo writes to a file with the default format (XML header,
+// CR LF line ends, attributes wrapped after 60 characters), so files read back as before; written
+// whole or not at all, and never mixed with another instance's save of the same name.
 bool writePresetFile (const juce::XmlElement& xml, const juce::File& presetFile)
 {
-    juce::TemporaryFile temporary (presetFile, temporaryFileFor (presetFile));
+    juce::MemoryOutputStream bytes;
+    xml.writeTo (bytes);
 
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return false;
-
-        xml.writeTo (out);
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return PresetFileWriter::replaceWithData (presetFile, bytes.getData(), bytes.getDataSize());
 }
 } // namespace
 
@@ -130,7 +122,24 @@ juce::String PresetManager::whyNameIsRefused (const juce::String& name)
     if (child.getParentDirectory() != parent || child.getFileName() != name)
         return "The name would lead outside the presets folder.";
 
+    // Refused only where the file system would refuse the preset's file name: the save's own
+    // temporary file has a short name of its own.
+    if (! fitsAsFileName (name + presetExtension))
+        return nameTooLongReason;
+
     return {};
+}
+
+juce::String PresetManager::whyFolderNameIsRefused (const juce::String& folderName)
+{
+    // A preset's rules, except that a folder's name carries no extension: only the length is
+    // measured differently.
+    const auto reason = whyNameIsRefused (folderName);
+
+    if (reason != nameTooLongReason)
+        return reason;
+
+    return fitsAsFileName (folderName) ? juce::String() : juce::String ("The folder's name is too long for a file name.");
 }
 
 //==================================================================================================
@@ -216,9 +225,11 @@ bool PresetManager::loadPreset (int index)
 
 bool PresetManager::savePreset (const juce::String& name, const juce::String& folder)
 {
-    if (! isUsableName (name) || ! isUsableName (folder))
+    if (! isUsableName (name) || whyFolderNameIsRefused (folder).isNotEmpty())
         return false;
 
+    // Held from the copy of the state to the rescan, so the host state sees the current preset
+    // either before the save or after it, never the new name with the old values or list.
     const juce::ScopedLock sl (lock);
 
     const auto categoryFolder = getPresetFolder (folder);
@@ -232,11 +243,13 @@ bool PresetManager::savePreset (const juce::String& name, const juce::String& fo
     xml->setAttribute ("presetName", name);
     xml->setAttribute ("presetFolder", folder);
 
-    // Default format: XML header, CR LF line ends, attributes wrapped after 60 characters. The
-    // writer goes through a temporary file, so a failed write leaves an existing preset intact.
+    // Whole or not at all: a failed write leaves an existing preset as it was and changes nothing
+    // here, so the editor can say so while the current preset and its snapshot stay true.
     if (! writePresetFile (*xml, categoryFolder.getChildFile (name + presetExtension)))
         return false;
 
+    // The file now holds these values: they are the current preset, unmodified, and the rescan
+    // finds its place in the list (or leaves it unlisted, as before, when the file vanished).
     currentName = name;
     currentFolder = folder;
     takeSnapshot();

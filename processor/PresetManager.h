@@ -43,14 +43,20 @@ public:
     // Order of preset files within a folder: file names without extension, case ignored.
     static bool compareByFileStem (const juce::File& a, const juce::File& b);
 
-    // True when a preset (or category folder) of this name stays a plain file (folder) directly
-    // inside its parent: not empty, no path separator, not "." or "..", and nothing the platform
-    // would read as an absolute path. savePreset refuses anything else.
+    // True when a preset of this name stays a plain file directly inside its folder: not empty,
+    // not "-- unsaved --" (the name shown for no preset), no path separator, not "." or "..",
+    // nothing the platform would read as an absolute path, and the file name (name and
+    // extension, in UTF-8 bytes) within the file system's limit.
+    // savePreset refuses anything else.
     static bool isUsableName (const juce::String& name);
 
     // Why isUsableName refuses this name, as a short sentence for the person who typed it; empty
     // when the name is usable.
     static juce::String whyNameIsRefused (const juce::String& name);
+
+    // The same for the name of a category folder, which carries no extension; empty when
+    // savePreset accepts the folder.
+    static juce::String whyFolderNameIsRefused (const juce::String& folderName);
 
     //==============================================================================================
     // The list.
@@ -77,7 +83,8 @@ public:
 
     // Writes the tree's state as <folder>/<name>.qvrl, makes it current, takes the snapshot and
     // rescans. Returns false and changes nothing when the name is empty, when the name or folder
-    // is not usable (isUsableName), or when the file could not be written.
+    // is refused (whyNameIsRefused, whyFolderNameIsRefused), or when the file could not be
+    // written whole; an existing file of that name then keeps its bytes.
     bool savePreset (const juce::String& name, const juce::String& folder);
 
     // Step through the list with wrap-around; from no current preset, previous gives the last and

@@ -330,6 +330,9 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
     editDrive (4.0);
     tick();
     ASSERT_EQ (box().getText(), juce::String ("* Alpha"));
+
+    // A folder (not empty, so it cannot be replaced) where "Squat" would be written.
+    ASSERT_TRUE (presetFile ("User", "Squat").getChildFile ("inside").create());
     const auto filesBefore = presetFilesOnDisk();
 
     // Through the dialog itself: its answer opens the message.
@@ -349,8 +352,9 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
         { "~Home", true },
         // The name the box shows for no preset would make a saved preset look like none.
         { PresetManager::unsavedName, true },
-        // Usable as a name, too long for the file system.
-        { juce::String::repeatedString ("x", 300), false },
+        { juce::String::repeatedString ("x", 300), true }, // too long for a file name
+        // Usable as a name, but the file cannot be written.
+        { "Squat", false },
     };
 
     for (const auto& c : cases)
@@ -366,7 +370,10 @@ TEST_F (EditorPresetBar, ANameThatCannotBeSavedChangesNothingAndSaysWhy)
         EXPECT_TRUE (text.contains ("was not saved")) << text;
 
         if (c.refused)
+        {
+            EXPECT_TRUE (PresetManager::whyNameIsRefused (c.name).isNotEmpty()) << label;
             EXPECT_TRUE (text.contains (PresetManager::whyNameIsRefused (c.name))) << text;
+        }
         else
             EXPECT_TRUE (text.contains ("could not be written")) << text;
 

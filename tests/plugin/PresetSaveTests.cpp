@@ -1,4 +1,4 @@
-#include "PresetTestSupport.h"
+#include "PresetDocumentSupport.h"
 
 #include <functional>
 #include <sys/inotify.h>
@@ -301,38 +301,52 @@ TEST (PresetSave, ATemporarySaveFileIsNeverListed)
     EXPECT_FLOAT_EQ (processor.value ("Level"), 0.5f);
 }
 
-// The file system refuses the temporary file of a name this long (the preset's own file name still
-// fits): the write fails before the old preset is touched.
+// The file system stops the write part way (a full disk or quota, a file-size limit), which JUCE's
+// own stream would not report: the save fails before the old preset is touched, and nothing of
+// it is left behind.
 TEST (PresetSave, AFailedWriteKeepsTheExistingFileAsItWas)
 {
     PresetLibrary library;
-    const auto name = juce::String::repeatedString ("n", 248);
+    const juce::String name = "Kept";
     const auto target = library.file ("User", name + presetExtension);
     ASSERT_TRUE (target.getParentDirectory().createDirectory());
 
     const juce::String oldContent = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
                                     "<Quorvel2>\r\n  <PARAM id=\"Level\" value=\"0.25\"/>\r\n</Quorvel2>\r\n";
-    {
-        juce::FileOutputStream out (target); // directly: JUCE's own writer would need a longer name
-        ASSERT_TRUE (out.openedOk());
-        out.writeText (oldContent, false, false, nullptr);
-    }
-    ASSERT_TRUE (target.existsAsFile());
+    ASSERT_TRUE (target.replaceWithText (oldContent, false, false, nullptr));
 
     PresetTestProcessor processor;
     PresetManager manager (processor.apvts);
     ASSERT_TRUE (manager.loadPreset (0));
     processor.setNormalised ("Level", 0.75f);
+    processor.setNormalised ("Drive", 0.5f);
     const auto before = manager.getCurrentPreset();
     const auto filesBefore = library.allFiles();
+    const auto documentSize = (rlim_t) presetDocumentOf (processor, name, "User").getSize();
 
-    EXPECT_FALSE (manager.savePreset (name, "User"));
+    // Cut one byte short, and halfway: either way the stream reports nothing.
+    for (const auto limit : { documentSize - 1, documentSize / 2 })
+    {
+        SCOPED_TRACE ("file size limit " + juce::String ((juce::int64) limit) + " of " + juce::String ((juce::int64) documentSize));
+        bool saved = true;
 
-    EXPECT_EQ (readBytes (target), oldContent);
-    EXPECT_EQ (library.allFiles(), filesBefore);
-    const auto after = manager.getCurrentPreset();
-    EXPECT_EQ (after.name, before.name);
-    EXPECT_EQ (after.index, before.index);
-    EXPECT_EQ (after.snapshot, before.snapshot);
-    EXPECT_TRUE (manager.isModified());
+        {
+            ScopedFileSizeLimit fileSizeLimit (limit);
+            saved = manager.savePreset (name, "User");
+        }
+
+        EXPECT_FALSE (saved);
+        EXPECT_EQ (readBytes (target), oldContent);
+        EXPECT_EQ (library.allFiles(), filesBefore);
+        const auto after = manager.getCurrentPreset();
+        EXPECT_EQ (after.name, before.name);
+        EXPECT_EQ (after.index, before.index);
+        EXPECT_EQ (after.snapshot, before.snapshot);
+        EXPECT_TRUE (manager.isModified());
+    }
+
+    // Without the limit the same save goes through whole.
+    EXPECT_TRUE (manager.savePreset (name, "User"));
+    EXPECT_EQ (fileBytes (target), presetDocumentOf (processor, name, "User"));
+    EXPECT_FALSE (manager.isModified());
 }

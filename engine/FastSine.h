@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhaseWrap.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // Sine from JUCE's rational approximation, driven over a whole 0..2pi cycle. The approximation
@@ -22,6 +24,8 @@ public:
             phase -= 1.0f;
         if (phase < 0.0f)
             phase += 1.0f;
+        if (! (phase >= 0.0f && phase < 1.0f))
+            phase = PhaseWrap::wholeCycles (phase);
 
         return juce::dsp::FastMathApproximations::sin (phase * 6.2831855f);
     }

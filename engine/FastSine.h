@@ -10,11 +10,13 @@
 class FastSine
 {
 public:
+    // Starts the cycle afresh: whatever phase the last rate left behind is meaningless at the new one.
     void prepare (double newSampleRate) noexcept
     {
         // Without a usable rate the sine stands still, as it does before any prepare.
         sampleRate = (float) newSampleRate;
         inverseSampleRate = sampleRate > 0.0f ? 1.0f / sampleRate : 0.0f;
+        phase = 0.0f;
     }
 
     float process (float frequency) noexcept

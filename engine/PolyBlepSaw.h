@@ -7,7 +7,14 @@
 class PolyBlepSaw
 {
 public:
-    void prepare (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
+    // Starts the cycle and the DC blocker afresh.
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = (float) newSampleRate;
+        phase = 0.0f;
+        prevRaw = 0.0f;
+        dcOut = 0.0f;
+    }
 
     float process (float frequency) noexcept
     {

@@ -255,26 +255,28 @@ TEST (Oscillator, DriftIsDrawnEverySixtyFourSamples)
     }
 }
 
-TEST (Oscillator, RepreparingKeepsPhaseDriftAndToneStage)
+TEST (Oscillator, RepreparingStartsAfresh)
 {
-    // Re-preparing at the same rate mid-way through a drift interval changes nothing: the
-    // phases, the drift and its counter, and the tone stage's filter state all carry on.
+    // Re-prepared mid-way through a drift interval, after notes far above its rate, an
+    // oscillator plays exactly as a new one given the same drift seed: phase, drift and its
+    // counter, the saw's DC blocker and the tone stage all start over.
     for (int useSaw : { 0, 1 })
     {
         SCOPED_TRACE (useSaw ? "saw" : "sine");
-        Oscillator reference, reprepared;
-        for (auto* oscillator : { &reference, &reprepared })
-        {
-            oscillator->prepare (48000.0);
-            oscillator->setDriftSeed (99);
-        }
+        Oscillator fresh, reprepared;
+        reprepared.prepare (8000.0);
+        reprepared.setDriftSeed (7);
+        for (int i = 0; i < 100; ++i)
+            reprepared.process (100.0f + (float) (i % 30), 5.0f, useSaw);
 
+        reprepared.prepare (48000.0);
+        fresh.prepare (48000.0);
+        for (auto* oscillator : { &fresh, &reprepared })
+            oscillator->setDriftSeed (99);
+
+        EXPECT_EQ (reprepared.getDrift(), 0.0f);
         for (int i = 0; i < 400; ++i)
-        {
-            if (i == 100)
-                reprepared.prepare (48000.0);
-            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), reference.process (55.0f, 0.3f, useSaw)) << "sample " << i;
-        }
+            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), fresh.process (55.0f, 0.3f, useSaw)) << "sample " << i;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhaseWrap.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // Sine from JUCE's rational approximation, driven over a whole 0..2pi cycle. The approximation
@@ -8,11 +10,13 @@
 class FastSine
 {
 public:
+    // Starts the cycle afresh: whatever phase the last rate left behind is meaningless at the new one.
     void prepare (double newSampleRate) noexcept
     {
         // Without a usable rate the sine stands still, as it does before any prepare.
         sampleRate = (float) newSampleRate;
         inverseSampleRate = sampleRate > 0.0f ? 1.0f / sampleRate : 0.0f;
+        phase = 0.0f;
     }
 
     float process (float frequency) noexcept
@@ -22,6 +26,8 @@ public:
             phase -= 1.0f;
         if (phase < 0.0f)
             phase += 1.0f;
+        if (! (phase >= 0.0f && phase < 1.0f))
+            phase = PhaseWrap::wholeCycles (phase);
 
         return juce::dsp::FastMathApproximations::sin (phase * 6.2831855f);
     }

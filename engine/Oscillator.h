@@ -13,12 +13,17 @@ class Oscillator
 public:
     static constexpr int driftInterval = 64;
 
+    // Starts afresh, as a new oscillator would: phases, drift and tone stage. The random
+    // sequence alone runs on.
     void prepare (double sampleRate) noexcept
     {
         sine.prepare (sampleRate);
         saw.prepare (sampleRate);
 
         stage.prepare (sampleRate, 2.0f);
+
+        drift = 0.0f;
+        driftCounter = 0;
     }
 
     float process (float note, float offset, int useSaw) noexcept

@@ -13,9 +13,15 @@ class OutputStage
 {
 public:
     // The owners' set-up: unity drive, knee 10, 0 dB in, +1 dB out; only the curve differs between
-    // the oscillators and the voice. The state is left alone, so re-preparing never clicks.
+    // the oscillators and the voice. The history is cleared too: whatever the last rate left in it
+    // (a non-finite value would stay for good in these recursions) must not reach the next one.
     void prepare (double newSampleRate, float newCurve) noexcept
     {
+        prevScaled = 0.0f;
+        prevOut = 0.0f;
+        prevShaped = 0.0f;
+        prevHighPass = 0.0f;
+
         sampleRate = (float) newSampleRate;
         drive = 1.0f;
         knee = 10.0f;
@@ -71,7 +77,7 @@ public:
         return 0.0f;
     }
 
-    // State (kept across re-preparation).
+    // State (cleared by prepare).
     float prevScaled = 0.0f;
     float prevOut = 0.0f;
 

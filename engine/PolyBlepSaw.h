@@ -1,11 +1,20 @@
 #pragma once
 
+#include "PhaseWrap.h"
+
 // Rising sawtooth with a two-sample polynomial band-limited step at the wrap, followed by a
 // gentle DC blocker. The drop sits at phase 0.5, so the saw crosses 0 at phase 0.
 class PolyBlepSaw
 {
 public:
-    void prepare (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
+    // Starts the cycle and the DC blocker afresh.
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = (float) newSampleRate;
+        phase = 0.0f;
+        prevRaw = 0.0f;
+        dcOut = 0.0f;
+    }
 
     float process (float frequency) noexcept
     {
@@ -32,6 +41,8 @@ public:
             phase = phase + dt;
             if (phase >= 1.0f)
                 phase -= 1.0f;
+            if (! (phase >= 0.0f && phase < 1.0f))
+                phase = PhaseWrap::wholeCycles (phase);
         }
 
         const float y = (out - prevRaw) + dcOut * 0.9997f;

@@ -45,6 +45,25 @@ void SynthVoice::controllerMoved (int, int) {}
 //==============================================================================
 void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutputChannels)
 {
+    // Every prepare starts the voice afresh, as if newly made: nothing a previous rate left in
+    // any stage may carry over, least of all a value that is no longer finite, which the
+    // recursions would keep for good. A sounding note ends here, with its envelope.
+    clearCurrentNote();
+    envelope.adsr.reset();
+    released = false;
+    heldPitch = 0.0f;
+    heldSwarm = 0.0f;
+    pitch = 0.0f;
+    swarm = 0.0f;
+
+    // Below 1 Hz (or for a value that is no rate at all) nothing of the instrument could sound
+    // and the stages' arithmetic loses its footing; the voice stays silent until the next prepare.
+    if (! (newSampleRate >= lowestSampleRate && std::isfinite (newSampleRate)))
+    {
+        sampleRate = 0.0;
+        return;
+    }
+
     const auto numChannels = juce::jmax (1, numOutputChannels);
 
     oscillatorBank.prepare (newSampleRate);
@@ -57,10 +76,10 @@ void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutp
     ladder.reset();
     ladder.setMode (juce::dsp::LadderFilterMode::LPF24);
 
-    const auto limitToNyquist = [newSampleRate] (float frequency)
-    {
-        return juce::jmin (0.9f * ((float) newSampleRate / 2.0f), frequency);
-    };
+    // Every filter frequency stays below Nyquist, also the ladder's cutoff, whose 20 Hz floor lies
+    // above it at the lowest rates.
+    nyquistLimitHz = 0.9f * ((float) newSampleRate / 2.0f);
+    const auto limitToNyquist = [this] (float frequency) { return juce::jmin (nyquistLimitHz, frequency); };
 
     // Each filter is reset again after its coefficients arrive, so that the state for the new
     // filter order is allocated here rather than by the first sample on the audio thread.
@@ -69,14 +88,20 @@ void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutp
     lowPass.coefficients = juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (newSampleRate, limitToNyquist (5000.0f));
     lowPass.reset();
 
+    // JUCE's peak filter raises any centre below 2 Hz to 2 Hz, which at a rate of a few hertz lies
+    // at or past Nyquist and makes the filter unstable. Its coefficients depend only on the ratio
+    // of centre to rate, so such a centre is given as 2 Hz at a rate raised in proportion.
+    const auto peakHz = limitToNyquist (70.0f);
+    const auto lowestPeakHz = 2.0f;
     bassBoost.prepare (spec);
     bassBoost.reset();
-    bassBoost.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (newSampleRate, limitToNyquist (70.0f), 0.4f, 2.1f);
+    bassBoost.coefficients = peakHz >= lowestPeakHz
+        ? juce::dsp::IIR::Coefficients<float>::makePeakFilter (newSampleRate, peakHz, 0.4f, 2.1f)
+        : juce::dsp::IIR::Coefficients<float>::makePeakFilter (newSampleRate * lowestPeakHz / peakHz, lowestPeakHz, 0.4f, 2.1f);
     bassBoost.reset();
 
     sampleRate = newSampleRate;
-    if (sampleRate > 0.0)
-        gainSmoothed.reset (sampleRate, gainRampSeconds);
+    gainSmoothed.reset (sampleRate, gainRampSeconds);
     gainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (volumeDb));
 
     outputStage.prepare (newSampleRate, 3.0f);
@@ -147,8 +172,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     // The voice is stereo at most: output channels beyond the second are left as they are.
     const auto numChannels = juce::jmin (2, outputBuffer.getNumChannels());
 
-    // Nothing to render into, or not prepared for a usable rate yet. A rate of 0 would drive
-    // the sine's phase to infinity, and it would stay there after the next proper prepare.
+    // Nothing to render into, or not prepared for a usable rate.
     if (numChannels <= 0 || delayLine.empty() || ! (sampleRate > 0.0))
         return;
 
@@ -260,6 +284,8 @@ void SynthVoice::updateCutoff (float env) noexcept
     float hz = std::exp ((b - 69.0f) * 0.057762265f) * 440.0f;
     if (hz < 20.0f)
         hz = 20.0f;
+    if (hz > nyquistLimitHz)
+        hz = nyquistLimitHz;
 
     // The ladder's cutoff update costs an exponential and restarts its smoother, so it is only
     // sent when the value changes (NaN compares unequal and is sent).

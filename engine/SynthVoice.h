@@ -34,8 +34,9 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
     //==============================================================================
-    // Sample-rate set-up; may allocate. samplesPerBlock only sizes the render buffer, so that a
-    // block of the announced size needs no allocation on the audio thread.
+    // Sample-rate set-up; may allocate. Starts every stage afresh and ends a sounding note.
+    // samplesPerBlock only sizes the render buffer, so that a block of the announced size needs
+    // no allocation on the audio thread.
     void prepare (double sampleRate, int samplesPerBlock, int numOutputChannels);
 
     void setADSR (float attack, float decay, float sustain, float release) noexcept;
@@ -88,12 +89,15 @@ private:
     float swarm = 0.0f;
     float pitch = 0.0f;
     static constexpr float cutoffSpanSemitones = 48.0f;
+    // 0.9 of Nyquist, set by prepare: the ceiling of every filter frequency, the cutoff included.
+    float nyquistLimitHz = 0.0f;
     OscillatorBank oscillatorBank;
     float note = 40.0f;
     int sinSaw = 0;
     const bool* oscEnables = nullptr;
     juce::SmoothedValue<float> gainSmoothed { 0.0f };
     double sampleRate = 0.0;
+    static constexpr double lowestSampleRate = 1.0;
     // No ramp: a new volume applies from the first sample of the next block.
     static constexpr double gainRampSeconds = 0.0;
     VoiceLadderFilter ladder;

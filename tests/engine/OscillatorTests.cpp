@@ -2,6 +2,7 @@
 
 #include "OscillatorBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,13 @@ float phaseStep (float before, float after)
 {
     const float step = after - before;
     return step < 0.0f ? step + 1.0f : step;
+}
+
+// Distance of two phases on the cycle, so that 0.9999 and 0 count as neighbours.
+float cycleDistance (float a, float b)
+{
+    const float d = std::abs (a - b);
+    return std::min (d, 1.0f - d);
 }
 } // namespace
 
@@ -70,6 +78,67 @@ TEST (FastSine, StandsStillWithoutAUsableRate)
     sine.prepare (44100.0);
     sine.process (4410.0f);
     EXPECT_NEAR (sine.getPhase(), 0.1f, 1.0e-6f);
+}
+
+TEST (FastSine, PhaseWrapsForAnyStep)
+{
+    // A step of a whole cycle or more (a note at or above the rate) keeps the phase in [0, 1)
+    // on the step's fraction, so the sine plays the folded pitch instead of running off.
+    struct Case { double rate; float hz; };
+    const Case cases[] = {
+        { 1.0, 20.0f }, { 1.0, 15000.0f }, { 4.0, 9999.0f }, { 8000.0, 15000.0f },
+        { 11025.0, 12543.85f }, { 8000.0, 8000.0f }, { 100.0, -2345.0f }, { 48000.0, 15000.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.hz << " Hz at " << c.rate << " Hz");
+        const double step = (double) c.hz / c.rate;
+        const auto expectedStep = (float) (step - std::floor (step));
+
+        FastSine sine;
+        sine.prepare (c.rate);
+        float before = sine.getPhase();
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float value = sine.process (c.hz);
+            const float phase = sine.getPhase();
+            ASSERT_TRUE (phase >= 0.0f && phase < 1.0f) << phase << " at sample " << i;
+            ASSERT_LE (std::abs (value), 1.01f) << "sample " << i;
+            ASSERT_LT (cycleDistance (phaseStep (before, phase), expectedStep), 2.0e-3f) << "sample " << i;
+            before = phase;
+        }
+    }
+}
+
+TEST (PolyBlepSaw, PhaseWrapsForAnyStep)
+{
+    // As the sine's. The smoothing of the drop means nothing at such steps, but the output
+    // stays bounded and the phase on the step's fraction.
+    struct Case { double rate; float hz; };
+    const Case cases[] = { { 1.0, 20.0f }, { 1.0, 15000.0f }, { 4.0, 9999.0f }, { 8000.0, 15000.0f }, { 11025.0, 12543.85f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.hz << " Hz at " << c.rate << " Hz");
+        const double step = (double) c.hz / c.rate;
+        const auto expectedStep = (float) (step - std::floor (step));
+
+        PolyBlepSaw saw;
+        saw.prepare (c.rate);
+        float before = saw.getPhase();
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float value = saw.process (c.hz);
+            const float phase = saw.getPhase();
+            ASSERT_TRUE (phase >= 0.0f && phase < 1.0f) << phase << " at sample " << i;
+            ASSERT_LE (std::abs (value), 5.0f) << "sample " << i;
+            ASSERT_LT (cycleDistance (phaseStep (before, phase), expectedStep), 2.0e-3f) << "sample " << i;
+            before = phase;
+        }
+    }
 }
 
 TEST (PolyBlepSaw, MatchesAReferenceSequence)
@@ -186,26 +255,28 @@ TEST (Oscillator, DriftIsDrawnEverySixtyFourSamples)
     }
 }
 
-TEST (Oscillator, RepreparingKeepsPhaseDriftAndToneStage)
+TEST (Oscillator, RepreparingStartsAfresh)
 {
-    // Re-preparing at the same rate mid-way through a drift interval changes nothing: the
-    // phases, the drift and its counter, and the tone stage's filter state all carry on.
+    // Re-prepared mid-way through a drift interval, after notes far above its rate, an
+    // oscillator plays exactly as a new one given the same drift seed: phase, drift and its
+    // counter, the saw's DC blocker and the tone stage all start over.
     for (int useSaw : { 0, 1 })
     {
         SCOPED_TRACE (useSaw ? "saw" : "sine");
-        Oscillator reference, reprepared;
-        for (auto* oscillator : { &reference, &reprepared })
-        {
-            oscillator->prepare (48000.0);
-            oscillator->setDriftSeed (99);
-        }
+        Oscillator fresh, reprepared;
+        reprepared.prepare (8000.0);
+        reprepared.setDriftSeed (7);
+        for (int i = 0; i < 100; ++i)
+            reprepared.process (100.0f + (float) (i % 30), 5.0f, useSaw);
 
+        reprepared.prepare (48000.0);
+        fresh.prepare (48000.0);
+        for (auto* oscillator : { &fresh, &reprepared })
+            oscillator->setDriftSeed (99);
+
+        EXPECT_EQ (reprepared.getDrift(), 0.0f);
         for (int i = 0; i < 400; ++i)
-        {
-            if (i == 100)
-                reprepared.prepare (48000.0);
-            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), reference.process (55.0f, 0.3f, useSaw)) << "sample " << i;
-        }
+            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), fresh.process (55.0f, 0.3f, useSaw)) << "sample " << i;
     }
 }
 

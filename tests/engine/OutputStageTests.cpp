@@ -3,6 +3,7 @@
 #include "OutputStage.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -179,12 +180,35 @@ TEST (OutputStage, ReapplyingTheSameParametersKeepsTheSequence)
         const float x = std::sin ((float) i * 0.1f) * 2.0f;
         if (i == 100)
         {
-            // Re-preparing writes the parameters again but keeps the filter state.
+            // Writing the same parameters again and raising dirty keeps the filter state.
             reprepared.curve = 3.0f;
             reprepared.knee = 10.0f;
             reprepared.sampleRate = 44100.0f;
             reprepared.dirty = true;
         }
         ASSERT_EQ (reprepared.processSample (x), reference.processSample (x)) << "sample " << i;
+    }
+}
+
+TEST (OutputStage, PrepareClearsTheHistory)
+{
+    // An infinite sample leaves NaN in the recursions, where it would stay for good; a prepare
+    // afterwards gives the sequence of a fresh stage, bit for bit. So does one after ordinary
+    // signal.
+    for (const float poison : { std::numeric_limits<float>::infinity(), 2.5f })
+    {
+        SCOPED_TRACE (poison);
+        OutputStage fresh, reprepared;
+        reprepared.prepare (8000.0, 3.0f);
+        for (int i = 0; i < 50; ++i)
+            reprepared.processSample (i == 10 ? poison : std::sin ((float) i));
+
+        reprepared.prepare (44100.0, 3.0f);
+        fresh.prepare (44100.0, 3.0f);
+        for (int i = 0; i < 200; ++i)
+        {
+            const float x = std::sin ((float) i * 0.1f) * 2.0f;
+            ASSERT_EQ (reprepared.processSample (x), fresh.processSample (x)) << "sample " << i;
+        }
     }
 }

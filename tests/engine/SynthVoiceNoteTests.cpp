@@ -221,36 +221,46 @@ TEST (SynthVoiceNotes, PrepareSelectsTheFourPoleLowPassLadder)
     EXPECT_NE (response, impulseResponse (lpf12));
 }
 
-TEST (SynthVoiceNotes, RepreparingLeavesTheSoundingNoteAlone)
+TEST (SynthVoiceNotes, RepreparingStartsEveryStageAfresh)
 {
-    VoiceRig rig;
-    rig.noteOn (60);
-    rig.render (3000);
-    const auto phases = sawPhases (*rig.voice);
-    const float level = Access::peekEnvelope (*rig.voice);
-    const float cutoff = Access::lastCutoffHz (*rig.voice);
-    const OutputStage stage = Access::outputStage (*rig.voice);
-    std::array<float, 8> drifts {};
-    for (int i = 0; i < 8; ++i)
-        drifts[(size_t) i] = Access::bank (*rig.voice).getOscillator (i).getDrift();
-    ASSERT_NE (stage.prevOut, 0.0f);
+    // Two voices that played different notes and waveforms for different times, re-prepared and
+    // then played alike, render the same samples: no phase, drift, filter, tone stage, envelope
+    // or delay ring keeps anything of before. The sounding note ends with the prepare.
+    VoiceRig a, b;
+    a.noteOn (60);
+    a.render (3000);
+    b.sinSaw = 0;
+    b.applyParams();
+    b.noteOn (31);
+    b.render (5001);
+    ASSERT_NE (Access::outputStage (*a.voice).prevOut, Access::outputStage (*b.voice).prevOut);
 
-    rig.voice->prepare (44100.0, 256, 2);
-    EXPECT_EQ (sawPhases (*rig.voice), phases);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ (Access::bank (*rig.voice).getOscillator (i).getDrift(), drifts[(size_t) i]);
+    for (auto* rig : { &a, &b })
+    {
+        rig->synth.setCurrentPlaybackSampleRate (44100.0);
+        rig->voice->prepare (44100.0, 256, 2);
+        EXPECT_FALSE (rig->voice->isVoiceActive());
+        EXPECT_FALSE (Access::adsr (*rig->voice).isActive());
+        EXPECT_EQ (sawPhases (*rig->voice), (std::array<float, 8> {}));
+        EXPECT_EQ (Access::delaySamples (*rig->voice), 132);
+        EXPECT_EQ (Access::delayLine (*rig->voice), std::vector<float> (134, 0.0f));
 
-    // The tone stage keeps its filter memory; only its rate and shape are written again.
-    const auto& after = Access::outputStage (*rig.voice);
-    EXPECT_EQ (after.prevScaled, stage.prevScaled);
-    EXPECT_EQ (after.prevOut, stage.prevOut);
-    EXPECT_EQ (after.prevShaped, stage.prevShaped);
-    EXPECT_EQ (after.prevHighPass, stage.prevHighPass);
-    EXPECT_EQ (after.sampleRate, 44100.0f);
-    EXPECT_TRUE (after.dirty);
-    EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
-    EXPECT_EQ (Access::lastCutoffHz (*rig.voice), cutoff);
-    EXPECT_EQ (Access::note (*rig.voice), 60.0f);
-    EXPECT_TRUE (rig.voice->isVoiceActive());
-    EXPECT_EQ (Access::delaySamples (*rig.voice), 132);
+        const auto& stage = Access::outputStage (*rig->voice);
+        EXPECT_EQ (stage.sampleRate, 44100.0f);
+        EXPECT_TRUE (stage.dirty);
+
+        for (int i = 0; i < OscillatorBank::numOscillators; ++i)
+            Access::bank (*rig->voice).getOscillator (i).setDriftSeed (500 + i);
+
+        rig->sinSaw = 1;
+        rig->applyParams();
+        rig->left.clear();
+        rig->right.clear();
+        rig->noteOn (45);
+        rig->render (3000);
+        rig->render (2000);
+    }
+
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
 }

@@ -60,25 +60,16 @@ void Quorvel2AudioProcessorEditor::setupKnob (juce::Slider& slider, int slot, co
     addAndMakeVisible (slider);
 
     // The attachment takes over the parameter's own range, step and default.
-    sliderAttachments[(size_t) slot] = attachSlider (parameterId, slider);
+    sliderAttachments[(size_t) slot] = attach<SliderAttachment> (parameterId, slider);
 }
 
-std::unique_ptr<Quorvel2AudioProcessorEditor::SliderAttachment>
-Quorvel2AudioProcessorEditor::attachSlider (const juce::String& parameterId, juce::Slider& slider)
+template <typename Attachment, typename Control>
+std::unique_ptr<Attachment> Quorvel2AudioProcessorEditor::attach (const juce::String& parameterId, Control& control)
 {
     auto* parameter = audioProcessor.apvts.getParameter (parameterId);
     jassert (parameter != nullptr);
     auto& owner = audioProcessor;
-    return std::make_unique<SliderAttachment> (*parameter, slider, [&owner] { owner.beginUndoTransaction(); });
-}
-
-std::unique_ptr<Quorvel2AudioProcessorEditor::ButtonAttachment>
-Quorvel2AudioProcessorEditor::attachButton (const juce::String& parameterId, juce::Button& button)
-{
-    auto* parameter = audioProcessor.apvts.getParameter (parameterId);
-    jassert (parameter != nullptr);
-    auto& owner = audioProcessor;
-    return std::make_unique<ButtonAttachment> (*parameter, button, [&owner] { owner.beginUndoTransaction(); });
+    return std::make_unique<Attachment> (*parameter, control, [&owner] { owner.beginUndoTransaction(); });
 }
 
 void Quorvel2AudioProcessorEditor::setupControls()
@@ -91,14 +82,14 @@ void Quorvel2AudioProcessorEditor::setupControls()
         ribbon.setTextBoxStyle (juce::Slider::NoTextBox, true, 10, 10);
         ribbon.setRange (0.0, 1.0, 0.0);
         addAndMakeVisible (ribbon);
-        sliderAttachments[(size_t) slot] = attachSlider (parameterId, ribbon);
+        sliderAttachments[(size_t) slot] = attach<SliderAttachment> (parameterId, ribbon);
     };
 
     auto setupToggle = [this] (juce::ToggleButton& button, int slot, const juce::String& parameterId,
                                        juce::LookAndFeel& look)
     {
         addAndMakeVisible (button);
-        toggleAttachments[(size_t) slot] = attachButton (parameterId, button);
+        toggleAttachments[(size_t) slot] = attach<ButtonAttachment> (parameterId, button);
         button.setLookAndFeel (&look);
         button.setTooltip (parameterId);
     };
@@ -128,7 +119,7 @@ void Quorvel2AudioProcessorEditor::setupControls()
         button.setButtonText (number);
         button.setLookAndFeel (&lookButton);
         button.setTooltip ("Osc " + number);
-        oscAttachments[(size_t) i] = attachButton (oscParamIds[i], button);
+        oscAttachments[(size_t) i] = attach<ButtonAttachment> (oscParamIds[i], button);
     }
 
     addAndMakeVisible (interruptButton);

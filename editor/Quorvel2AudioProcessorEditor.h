@@ -76,8 +76,10 @@ private:
     void showPresetNotSavedMessage (const juce::String& name, const juce::String& reason);
 
     void setupControls();
-    std::unique_ptr<SliderAttachment> attachSlider (const juce::String& parameterId, juce::Slider& slider);
-    std::unique_ptr<ButtonAttachment> attachButton (const juce::String& parameterId, juce::Button& button);
+
+    // A control's attachment to its parameter; each edit opens its undo step through the processor.
+    template <typename Attachment, typename Control>
+    std::unique_ptr<Attachment> attach (const juce::String& parameterId, Control& control);
     void setupKnob (juce::Slider& slider, int slot, const juce::String& parameterId, float minimum, float maximum);
 
     // Renders the static panel once per resize.

@@ -23,17 +23,25 @@ export CCACHE_SLOPPINESS=time_macros
 # information: a new clone (as CI makes) reuses what an earlier one compiled.
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
 
+# A sanitised build tree: optimised with debug information, so the reports point at lines; no
+# benchmarks, which the tests do not run. The flags are given on every run, so a tree configured
+# with other flags (an earlier version of this script) is brought up to date.
+configure_sanitized()
+{
+    local dir=$1 flags=$2
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
+        -DQUORVEL2_BUILD_BENCHMARKS=OFF
+}
+
 if $threads; then
     # The tests that run the processor from several threads at once (a host's state calls, the
     # audio thread, the editor, two instances saving), built with ThreadSanitizer; any data race
     # or lock-order inversion fails the test that made it. Only the plug-in tests are built.
     build_dir=build-tsan
-    flags="-fsanitize=thread -fno-omit-frame-pointer"
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
-        -DQUORVEL2_BUILD_BENCHMARKS=OFF
+    configure_sanitized "$build_dir" "-fsanitize=thread -fno-omit-frame-pointer"
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/tests/tsan.supp"
     cmake --build "$build_dir" --target plugin_tests
     xvfb-run -a -s "-screen 0 1280x900x24" \
@@ -43,17 +51,10 @@ fi
 
 if $sanitize; then
     build_dir=build-sanitize
-    # Optimised with debug information, so the reports point at lines; no benchmarks, which the
-    # tests do not run.
     # "undefined" leaves out float-cast-overflow, which catches a NaN or an out-of-range float
-    # converted to int; it is asked for by name. The flags are given on every run, so a build tree
-    # configured with other flags (an earlier version of this script) is brought up to date.
-    flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
-        -DQUORVEL2_BUILD_BENCHMARKS=OFF
+    # converted to int; it is asked for by name.
+    configure_sanitized "$build_dir" \
+        "-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
     # The build runs sanitised programs too (the artwork generator, the test listing), so the
     # options hold from here on. Leaks are checked when each program exits.
     export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"

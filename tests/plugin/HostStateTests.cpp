@@ -8,18 +8,6 @@ using namespace processor_test;
 
 namespace
 {
-juce::MemoryBlock stateOf (Quorvel2AudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (Quorvel2AudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
 juce::String xmlTextOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
@@ -33,14 +21,7 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 // A state block around any text, as JUCE wraps XML for hosts.
 juce::MemoryBlock wrap (const juce::String& text)
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
+    return wrapAsStateBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 juce::MemoryBlock wrap (const juce::XmlElement& xml)

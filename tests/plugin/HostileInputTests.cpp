@@ -49,12 +49,7 @@ juce::MemoryBlock deeplyNestedDocument (int depth)
 
 juce::MemoryBlock wrapAsStateBlock (const juce::MemoryBlock& text)
 {
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getSize());
-    out.write (text.getData(), text.getSize());
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return processor_test::wrapAsStateBlock (text.getData(), text.getSize());
 }
 
 // True when some attribute of this XML text holds a value that is not a finite number.

@@ -58,6 +58,30 @@ inline BlockStats renderSilence (Quorvel2AudioProcessor& processor, int blocks, 
     return total;
 }
 
+// The processor's host state block, and a restore from one.
+inline juce::MemoryBlock stateOf (Quorvel2AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+inline void restore (Quorvel2AudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// Any bytes wrapped as JUCE wraps XML for hosts: magic number, length, the text, a zero byte.
+inline juce::MemoryBlock wrapAsStateBlock (const void* text, size_t numBytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) numBytes);
+    out.write (text, numBytes);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 inline void processMidi (Quorvel2AudioProcessor& processor, const juce::MidiMessage& message, int blockSize = 512)
 {
     juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), blockSize);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "TestSupport.h"
+#include "ProcessorTestSupport.h"
 #include "UntrustedXmlReader.h"
 
 #include <sys/mman.h>
@@ -179,12 +180,7 @@ TEST (UntrustedXmlReader, RefusesStateBlocksBeyondTheSizeLimitFromTheirHeader)
         auto text = document;
         text.insert (text.size() - 11, textBytes - document.size(), ' ');
 
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
+        return processor_test::wrapAsStateBlock (text.data(), text.size());
     };
 
     constexpr auto limit = (size_t) UntrustedXmlReader::maxStateBlockBytes;

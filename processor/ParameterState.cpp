@@ -1,6 +1,7 @@
 #include "ParameterState.h"
 #include "FiniteNumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,12 +37,56 @@ std::optional<juce::var> finiteValue (const juce::var& value)
     return limited;
 }
 
-// The new state with its root properties and, for each parameter it names, one fresh PARAM child
-// holding the id and the usable value, at the place of the element it came from.
+// The root attributes this product writes: a preset file's name and folder, and the current preset
+// of a host state block.
+bool isOwnRootAttribute (const juce::Identifier& name)
+{
+    static const juce::Identifier own[] { "presetName", "presetFolder", "currentPresetName", "currentPresetFolder" };
+    return std::find (std::begin (own), std::end (own), name) != std::end (own);
+}
+
+// Every parameter's ID in the order JUCE's tree appends the PARAMs a state leaves out (its table
+// is ordered by ID), so a state that lacks some is saved as it was before.
+juce::StringArray parameterIdsInTreeOrder (const juce::AudioProcessorValueTreeState& apvts)
+{
+    juce::StringArray ids;
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ids.add (ranged->getParameterID());
+
+    std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+    return ids;
+}
+
+juce::ValueTree parameterElement (const juce::String& id, const juce::var& value)
+{
+    juce::ValueTree parameter (parameterType);
+    parameter.setProperty (idProperty, id, nullptr);
+    parameter.setProperty (valueProperty, value, nullptr);
+    return parameter;
+}
+
+// The new state with the product's own root properties and, for each parameter, one fresh PARAM
+// child holding the id and a usable value: those the state names at the place of the element they
+// came from, then the rest with their defaults.
 juce::ValueTree parametersOnly (juce::AudioProcessorValueTreeState& apvts, const juce::ValueTree& newState)
 {
     juce::ValueTree result (newState.getType());
-    result.copyPropertiesFrom (newState, nullptr);
+
+    for (int i = 0; i < newState.getNumProperties(); ++i)
+    {
+        const auto name = newState.getPropertyName (i);
+
+        if (isOwnRootAttribute (name))
+            result.setProperty (name, newState.getProperty (name), nullptr);
+    }
+
+    const auto defaultOf = [&apvts] (const juce::String& id)
+    {
+        auto* parameter = apvts.getParameter (id);
+        return juce::var (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    };
 
     std::vector<juce::ValueTree> parameters;
     juce::StringArray taken;
@@ -58,18 +103,20 @@ juce::ValueTree parametersOnly (juce::AudioProcessorValueTreeState& apvts, const
 
         taken.add (id);
 
-        juce::ValueTree parameter (parameterType);
-        parameter.setProperty (idProperty, id, nullptr);
+        std::optional<juce::var> value;
 
         if (child.hasProperty (valueProperty))
-            if (const auto value = finiteValue (child.getProperty (valueProperty)))
-                parameter.setProperty (valueProperty, *value, nullptr);
+            value = finiteValue (child.getProperty (valueProperty));
 
-        parameters.push_back (parameter);
+        parameters.push_back (parameterElement (id, value.has_value() ? *value : defaultOf (id)));
     }
 
     for (auto it = parameters.rbegin(); it != parameters.rend(); ++it)
         result.appendChild (*it, nullptr);
+
+    for (const auto& id : parameterIdsInTreeOrder (apvts))
+        if (! taken.contains (id))
+            result.appendChild (parameterElement (id, defaultOf (id)), nullptr);
 
     return result;
 }
@@ -78,9 +125,4 @@ juce::ValueTree parametersOnly (juce::AudioProcessorValueTreeState& apvts, const
 void replaceParameterState (juce::AudioProcessorValueTreeState& apvts, const juce::ValueTree& newState)
 {
     apvts.replaceState (parametersOnly (apvts, newState));
-
-    for (auto child : apvts.state)
-        if (! child.hasProperty (valueProperty))
-            if (auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString()))
-                child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
 }

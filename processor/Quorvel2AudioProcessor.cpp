@@ -153,7 +153,12 @@ std::array<std::pair<const char*, std::atomic<float>**>, 31> Quorvel2AudioProces
 
 //==================================================================================================
 const juce::String Quorvel2AudioProcessor::getName() const { return "Quorvel2"; }
-void Quorvel2AudioProcessor::releaseResources() {}
+void Quorvel2AudioProcessor::releaseResources()
+{
+    // No blocks come until the next prepare: a ribbon tap from now on is not played later.
+    blocksRunning = false;
+}
+
 double Quorvel2AudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool Quorvel2AudioProcessor::acceptsMidi() const { return true; }
 bool Quorvel2AudioProcessor::producesMidi() const { return false; }
@@ -182,6 +187,7 @@ void Quorvel2AudioProcessor::parameterChanged (const juce::String&, float) {}
 //==================================================================================================
 void Quorvel2AudioProcessor::undo()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock sl (getStateLock());
 
     // The parameter tree records control edits on its own timer; flushing them first makes the
@@ -192,6 +198,7 @@ void Quorvel2AudioProcessor::undo()
 
 void Quorvel2AudioProcessor::redo()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock sl (getStateLock());
     apvts.copyState();
     undoManager.redo();
@@ -199,12 +206,14 @@ void Quorvel2AudioProcessor::redo()
 
 void Quorvel2AudioProcessor::clearUndoHistory()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock sl (getStateLock());
     undoManager.clearUndoHistory();
 }
 
 void Quorvel2AudioProcessor::beginUndoTransaction()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock sl (getStateLock());
     undoManager.beginNewTransaction();
 }
@@ -212,11 +221,24 @@ void Quorvel2AudioProcessor::beginUndoTransaction()
 //==================================================================================================
 void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    blocksRunning = false;
+
+    // A few block lengths without a block means audio has stopped; never less than a tenth of a
+    // second, so a host's scheduling jitter does not count.
+    const auto blockMs = sampleRate > 0.0 && std::isfinite (sampleRate)
+                             ? juce::jlimit (0.0, 60000.0, 1000.0 * juce::jmax (0, samplesPerBlock) / sampleRate)
+                             : 0.0;
+    blocksStoppedAfterMs = (juce::uint32) juce::jmax (100.0, 4.0 * blockMs);
 
     // The ribbon gate may start a note from the message thread at any time; it must not land in
     // the middle of the voice's preparation.
     const juce::ScopedLock sl (synth.getLock());
+
+    // JUCE's synthesiser ends every note that its voice does not hold when the rate changes. The
+    // ribbon, though, is still down: its note is asked for again and starts with the next block.
+    const bool gateNoteWasSounding = synth.isGateNoteSounding();
+
+    synth.setCurrentPlaybackSampleRate (sampleRate);
     synthVoice = nullptr;
 
     for (int i = 0; i < synth.getNumVoices(); ++i)
@@ -228,6 +250,9 @@ void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
         }
     }
 
+    if (gateNoteWasSounding && ! synth.isGateNoteSounding() && (gateRequests.load() & gateHeldBit) != 0)
+        gateRequests.fetch_or (gatePressBit);
+
     // Room for several thousand kept events, so even a dense block of controller data does not make
     // the B-mode filter grow it on the audio thread.
     filteredMidi.ensureSize (32768);
@@ -236,6 +261,9 @@ void Quorvel2AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 void Quorvel2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    lastBlockStartMs = juce::Time::getMillisecondCounter();
+    blocksRunning = true;
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -387,43 +415,51 @@ void Quorvel2AudioProcessor::setGate (bool on)
     // note its press started even when "A Button" was switched on in between; otherwise that note
     // would sound until some other note or an interrupt stopped it.
     const bool startsNote = on && ! isAButtonOn();
-    auto requests = gateRequests.load();
 
-    for (;;)
+    if (startsNote)
     {
-        auto next = requests;
-
-        if (startsNote)
-            next = ((requests >> 1) + 1) << 1 | 1u;
-        else if (! on)
-            next = requests & ~1u;
-
-        if (next == requests || gateRequests.compare_exchange_weak (requests, next))
-            break;
+        gateRequests.fetch_or (gateHeldBit | gatePressBit);
+    }
+    else if (! on)
+    {
+        // While blocks run, a tap shorter than a block still plays (its press and its release
+        // are taken together by the next block). While none run, a press that no block has taken
+        // yet is forgotten with its release: played when audio resumes, it would sound long after
+        // the player let go, and with "B Button" on it would hold by itself.
+        gateRequests.fetch_and (areBlocksRunning() ? ~gateHeldBit : 0u);
     }
 
     gateOn.exchange (on);
 }
 
+bool Quorvel2AudioProcessor::areBlocksRunning() const noexcept
+{
+    if (! blocksRunning.load())
+        return false;
+
+    // Unsigned difference: right across the counter's wrap.
+    return juce::Time::getMillisecondCounter() - lastBlockStartMs.load() <= blocksStoppedAfterMs.load();
+}
+
 void Quorvel2AudioProcessor::applyGateRequests() noexcept
 {
-    const auto requests = gateRequests.load();
+    // The waiting press is taken and cleared in one step, so a release that forgets it at the same
+    // moment either comes before (nothing starts) or after (the note starts, then ends).
+    const auto requests = gateRequests.fetch_and (gateHeldBit);
+    const bool pressed = (requests & gatePressBit) != 0;
+    const bool held = (requests & gateHeldBit) != 0;
 
-    if (requests == appliedGateRequests)
-        return;
-
-    const auto newPresses = (requests >> 1) - (appliedGateRequests >> 1);
-    const bool held = (requests & 1u) != 0;
-    appliedGateRequests = requests;
-
-    // Presses and releases that came within one block are played as one press and, when the
-    // ribbon is already up again, its release: a tap still sounds (its release tail), and a
-    // new press restarts the note as a repeated key would.
-    if (newPresses > 0)
+    // A press and release that came within one block are played as one press and its release: a
+    // tap still sounds (its release tail), and a new press restarts the note as a repeated key
+    // would.
+    if (pressed)
         synth.startGateNote (127.0f);
 
-    if (! held)
+    // A release ends only a note that a press started.
+    if (! held && (pressed || gateNotePlaying))
         synth.stopGateNote (127.0f, true);
+
+    gateNotePlaying = held;
 }
 
 //==================================================================================================

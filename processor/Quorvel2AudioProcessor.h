@@ -50,16 +50,23 @@ public:
     void setGate (bool on);
 
     //==============================================================================================
-    // The parameter tree's state and its undo history, under one lock.
+    // The parameter tree's state and its undo history.
     //
-    // A host may save or restore the state on its own thread while the editor undoes, redoes or
-    // clears the history on the message thread. Copying the state records undo steps (JUCE writes
-    // the latest parameter values into the tree through the undo manager), replacing it clears the
-    // history, and juce::UndoManager has no lock of its own. So every use of the undo manager goes
-    // through these functions, which hold the same lock as the host-state functions and the preset
-    // actions (the preset manager's), and nothing else touches it.
+    // Two locks guard them, and the rule is this:
+    // - JUCE's tree writes parameter values into its children from its own timer on the message
+    //   thread, under the tree's own lock only, and records them through the undo manager there.
+    //   So nothing may write the tree outside that lock on a thread other than the message thread:
+    //   off the message thread the tree is changed only through copyState and replaceState, which
+    //   take it (a restore builds a complete new state first, and writes nothing afterwards).
+    // - A host may save or restore on its own thread while the editor undoes, redoes or clears the
+    //   history on the message thread. Copying the state records undo steps, replacing it clears
+    //   the history, and juce::UndoManager has no lock of its own. So every use of the undo manager
+    //   outside the tree goes through the functions below, which hold the same lock as the
+    //   host-state functions and the preset actions (the preset manager's), and they run on the
+    //   message thread only, where the tree's timer cannot interrupt them.
     const juce::CriticalSection& getStateLock() const noexcept { return presetManager.getLock(); }
 
+    // Message thread only.
     void undo();
     void redo();
     void clearUndoHistory();
@@ -131,13 +138,23 @@ private:
     // Each parameter pointer with the parameter's default, for finiteValue.
     std::array<std::pair<const std::atomic<float>*, float>, 31> fallbackValues {};
 
-    // The ribbon gate's requests to the audio thread, in one word so that they are read in one
-    // step: bit 0 is set while a press's note should sound, the bits above count the presses that
-    // started a note. A release whose press started no note changes nothing: there is no note of
-    // its own to end. setGate writes it, the audio thread only reads it.
+    // The ribbon gate's requests to the audio thread, in one word so that they change in one step:
+    // gateHeldBit is set while a press's note should sound, gatePressBit while a press waits for the
+    // audio thread to start its note. setGate sets and clears them; the audio thread takes the
+    // press (clearing gatePressBit) at the start of a block, and prepareToPlay may ask again for a
+    // note the preparation ended.
+    static constexpr juce::uint32 gateHeldBit = 1u, gatePressBit = 2u;
     std::atomic<juce::uint32> gateRequests { 0 };
-    juce::uint32 appliedGateRequests = 0; // audio thread only
+    bool gateNotePlaying = false; // audio thread (and prepareToPlay) only
 
+    // Whether blocks are being rendered: a block started within the last few block lengths. A
+    // press and release that both come while none runs (no audio device, a host that stopped
+    // processing) are forgotten rather than played when audio resumes.
+    std::atomic<bool> blocksRunning { false };
+    std::atomic<juce::uint32> lastBlockStartMs { 0 };
+    std::atomic<juce::uint32> blocksStoppedAfterMs { 100 };
+
+    bool areBlocksRunning() const noexcept;
     void applyGateRequests() noexcept;
 
     // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.

@@ -204,12 +204,13 @@ TEST_F (AudioCallbackFixture, GateFollowsTheRibbonButPlaysNothingWhileAIsOn)
     EXPECT_FALSE (processor.gateOn.load());
 }
 
-// Presses and releases that come faster than the audio blocks: a tap still plays its note and
-// ends it, a release and a new press restart it, and the gate ends up as the ribbon is.
+// Presses and releases that come faster than the audio blocks while they run: a tap still plays
+// its note and ends it, a release and a new press restart it, and the gate ends up as the ribbon is.
 TEST_F (AudioCallbackFixture, GateChangesWithinOneBlockStillPlayAndEndTheirNote)
 {
     auto& voice = useCountingVoice (processor);
     setParameter (processor, "A Button", 0.0f);
+    renderSilence (processor, 1);
 
     processor.setGate (true);
     processor.setGate (false);

@@ -10,13 +10,6 @@
 #include <memory>
 #include <vector>
 
-namespace juce
-{
-// JUCE's own per-platform message dispatch (juce_events); the tests run no message loop of their
-// own, so they pump the queue with it to let timers, async notifications and dialogs' callbacks run.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace editortest
 {
 // Desktop windows (dialogs, popup menus) need a display; the tests otherwise run headless. Under a

@@ -343,3 +343,96 @@ TEST (ParameterState, ParamValuesAreWhollyFiniteNumbersOrCountAsMissing)
         }
     }
 }
+
+// A block or preset from elsewhere may carry root attributes of its own, of any size. Only the
+// preset names and folders the product writes survive a restore or a load; nothing else rides
+// along into later saves, where a large one would make our own block too large to read back.
+TEST (ParameterState, OnlyTheProductsOwnRootAttributesAreKept)
+{
+    ScopedTemporaryHome home;
+    Quorvel2AudioProcessor source;
+    setDistinctValues (source);
+
+    auto xml = xmlOf (stateOf (source));
+    xml->setAttribute ("currentPresetName", "Pad");
+    xml->setAttribute ("currentPresetFolder", "User");
+    xml->setAttribute ("presetName", "Pad");
+    xml->setAttribute ("presetFolder", "User");
+    xml->setAttribute ("editorWidth", "900");
+    xml->setAttribute ("padding", juce::String::repeatedString ("x", 600000));
+
+    const auto expectOwnAttributesOnly = [] (const juce::XmlElement& saved, const juce::StringArray& own)
+    {
+        for (int i = 0; i < saved.getNumAttributes(); ++i)
+            EXPECT_TRUE (own.contains (saved.getAttributeName (i))) << saved.getAttributeName (i);
+        EXPECT_FALSE (saved.hasAttribute ("padding"));
+    };
+
+    {
+        SCOPED_TRACE ("host state block");
+        Quorvel2AudioProcessor processor;
+        restore (processor, blockOf (*xml));
+        EXPECT_EQ (processor.presetManager.getCurrentPreset().name, juce::String ("Pad"));
+
+        const auto block = stateOf (processor);
+        EXPECT_LT (block.getSize(), 10000u);
+        const auto saved = xmlOf (block);
+        ASSERT_NE (saved, nullptr);
+        expectOwnAttributesOnly (*saved, { "presetName", "presetFolder", "currentPresetName", "currentPresetFolder" });
+        EXPECT_EQ (saved->getStringAttribute ("presetName"), juce::String ("Pad"));
+        expectOneParamPerParameter (*saved);
+    }
+    {
+        SCOPED_TRACE ("preset file");
+        Quorvel2AudioProcessor processor;
+        loadAsPreset (processor, *xml);
+        const auto saved = savedPresetOf (processor);
+        ASSERT_NE (saved, nullptr);
+        expectOwnAttributesOnly (*saved, { "presetName", "presetFolder", "currentPresetName", "currentPresetFolder" });
+        expectOneParamPerParameter (*saved);
+    }
+}
+
+// The tree gets its whole new state at once: the moment a restore returns, before the tree's own
+// timer or any copy of the state has run, every parameter already has its PARAM with its value,
+// the default where the block had none.
+TEST (ParameterState, ARestoredTreeHoldsEveryValueBeforeItsTimerRuns)
+{
+    ScopedTemporaryHome home;
+    Quorvel2AudioProcessor source;
+    setDistinctValues (source);
+
+    auto xml = xmlOf (stateOf (source));
+    juce::StringArray dropped;
+
+    for (int i = xml->getNumChildElements(); --i >= 0;)
+    {
+        auto* child = xml->getChildElement (i);
+
+        if (child->hasTagName ("PARAM") && i % 2 == 0)
+        {
+            dropped.add (child->getStringAttribute ("id"));
+            xml->removeChildElement (child, true);
+        }
+    }
+
+    ASSERT_GT (dropped.size(), 10);
+
+    Quorvel2AudioProcessor processor;
+    restore (processor, blockOf (*xml));
+
+    ASSERT_EQ (processor.apvts.state.getNumChildren(), 31);
+
+    for (const auto& child : processor.apvts.state)
+    {
+        const auto id = child.getProperty ("id").toString();
+        auto* parameter = processor.apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        ASSERT_TRUE (child.hasProperty ("value")) << id;
+
+        const auto expected = dropped.contains (id) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
+                                                    : parameterValue (source, id.toRawUTF8());
+        EXPECT_FLOAT_EQ ((float) child.getProperty ("value"), expected) << id;
+        EXPECT_FLOAT_EQ (parameterValue (processor, id.toRawUTF8()), expected) << id;
+    }
+}

@@ -88,7 +88,8 @@ TEST (PresetSave, ResavingALoadedPresetReplacesItsFileAtItsOldIndex)
     library.add ("User", "B", { { "Level", 0.5f } });
     library.add ("User", "C", { { "Level", 0.75f } });
 
-    // B carries name and folder attributes in the middle of its root, as an older save left them.
+    // B carries name and folder attributes in the middle of its root, as an older save left them,
+    // among attributes of someone else's, which a load drops.
     {
         juce::XmlElement root ("Quorvel2");
         root.setAttribute ("first", 1);
@@ -113,13 +114,11 @@ TEST (PresetSave, ResavingALoadedPresetReplacesItsFileAtItsOldIndex)
 
     const auto xml = juce::parseXML (library.file ("User", "B.qvrl"));
     ASSERT_NE (xml, nullptr);
-    ASSERT_EQ (xml->getNumAttributes(), 4);
-    EXPECT_EQ (xml->getAttributeName (0), juce::String ("first"));
-    EXPECT_EQ (xml->getAttributeName (1), juce::String ("presetName"));
-    EXPECT_EQ (xml->getAttributeValue (1), juce::String ("B"));
-    EXPECT_EQ (xml->getAttributeName (2), juce::String ("presetFolder"));
-    EXPECT_EQ (xml->getAttributeValue (2), juce::String ("User"));
-    EXPECT_EQ (xml->getAttributeName (3), juce::String ("last"));
+    ASSERT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getAttributeName (0), juce::String ("presetName"));
+    EXPECT_EQ (xml->getAttributeValue (0), juce::String ("B"));
+    EXPECT_EQ (xml->getAttributeName (1), juce::String ("presetFolder"));
+    EXPECT_EQ (xml->getAttributeValue (1), juce::String ("User"));
 
     processor.setNormalised ("Level", 0.0f);
     ASSERT_TRUE (manager.loadPreset (1));

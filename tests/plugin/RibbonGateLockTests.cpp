@@ -20,6 +20,9 @@ TEST (RibbonGateLock, PressAndReleaseNeverWaitForTheSynthesisersLock)
     setParameter (processor, "Attack", 0.0f);
     setParameter (processor, "Release", 0.01f);
 
+    // Audio runs, so the tap below is played by the next block rather than forgotten.
+    renderSilence (processor, 1);
+
     std::atomic<bool> lockHeld { false }, letGo { false }, gateReturned { false };
 
     std::thread renderer ([&]

@@ -13,8 +13,9 @@ class Oscillator
 public:
     static constexpr int driftInterval = 64;
 
-    // Starts afresh, as a new oscillator would: phases, drift and tone stage. The random
-    // sequence alone runs on.
+    // Sets rates and the tone stage's shape only. The phases, the drift and the tone stage's
+    // history run on, so a re-prepare mid-note is inaudible; each part whose state is no longer
+    // finite restarts on its own.
     void prepare (double sampleRate) noexcept
     {
         sine.prepare (sampleRate);
@@ -22,8 +23,18 @@ public:
 
         stage.prepare (sampleRate, 2.0f);
 
-        drift = 0.0f;
-        driftCounter = 0;
+        if (! std::isfinite (drift))
+            resetDrift();
+    }
+
+    // Starts afresh, as a new oscillator would: phases, drift and tone stage. The random
+    // sequence alone runs on.
+    void reset() noexcept
+    {
+        sine.reset();
+        saw.reset();
+        stage.reset();
+        resetDrift();
     }
 
     float process (float note, float offset, int useSaw) noexcept
@@ -50,6 +61,14 @@ public:
     const PolyBlepSaw& getSaw() const noexcept { return saw; }
 
 private:
+    friend struct OscillatorTestAccess;
+
+    void resetDrift() noexcept
+    {
+        drift = 0.0f;
+        driftCounter = 0;
+    }
+
     OutputStage stage;
     juce::Random random;
     FastSine sine;

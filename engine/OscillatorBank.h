@@ -18,6 +18,12 @@ public:
             oscillator.prepare (sampleRate);
     }
 
+    void reset() noexcept
+    {
+        for (auto& oscillator : oscillators)
+            oscillator.reset();
+    }
+
     float process (float pitch, float swarm, int saw, const bool* enables) noexcept
     {
         for (int i = 0; i < numOscillators; ++i)

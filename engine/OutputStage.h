@@ -13,15 +13,11 @@ class OutputStage
 {
 public:
     // The owners' set-up: unity drive, knee 10, 0 dB in, +1 dB out; only the curve differs between
-    // the oscillators and the voice. The history is cleared too: whatever the last rate left in it
-    // (a non-finite value would stay for good in these recursions) must not reach the next one.
+    // the oscillators and the voice. The history is left alone, so re-preparing never clicks;
+    // only a history that is no longer finite, which these recursions would keep for good, is
+    // cleared.
     void prepare (double newSampleRate, float newCurve) noexcept
     {
-        prevScaled = 0.0f;
-        prevOut = 0.0f;
-        prevShaped = 0.0f;
-        prevHighPass = 0.0f;
-
         sampleRate = (float) newSampleRate;
         drive = 1.0f;
         knee = 10.0f;
@@ -29,6 +25,24 @@ public:
         curve = newCurve;
         outputGain = decibelsToGain (1.0f);
         dirty = true;
+
+        resetIfNotFinite();
+    }
+
+    // Clears the history, as in a new stage; the parameters stay.
+    void reset() noexcept
+    {
+        prevScaled = 0.0f;
+        prevOut = 0.0f;
+        prevShaped = 0.0f;
+        prevHighPass = 0.0f;
+    }
+
+    void resetIfNotFinite() noexcept
+    {
+        if (! (std::isfinite (prevScaled) && std::isfinite (prevOut)
+               && std::isfinite (prevShaped) && std::isfinite (prevHighPass)))
+            reset();
     }
 
     float processSample (float x) noexcept
@@ -77,7 +91,7 @@ public:
         return 0.0f;
     }
 
-    // State (cleared by prepare).
+    // State (kept across re-preparation while it is finite).
     float prevScaled = 0.0f;
     float prevOut = 0.0f;
 

@@ -2,18 +2,38 @@
 
 #include "PhaseWrap.h"
 
+#include <cmath>
+
 // Rising sawtooth with a two-sample polynomial band-limited step at the wrap, followed by a
 // gentle DC blocker. The drop sits at phase 0.5, so the saw crosses 0 at phase 0.
 class PolyBlepSaw
 {
 public:
-    // Starts the cycle and the DC blocker afresh.
+    // Sets the rate only: the phase and the DC blocker run on. Either one that is no longer
+    // finite restarts on its own (the blocker's recursion would keep a NaN for good).
     void prepare (double newSampleRate) noexcept
     {
         sampleRate = (float) newSampleRate;
+        resetIfNotFinite();
+    }
+
+    void reset() noexcept
+    {
         phase = 0.0f;
         prevRaw = 0.0f;
         dcOut = 0.0f;
+    }
+
+    void resetIfNotFinite() noexcept
+    {
+        if (! std::isfinite (phase))
+            phase = 0.0f;
+
+        if (! (std::isfinite (prevRaw) && std::isfinite (dcOut)))
+        {
+            prevRaw = 0.0f;
+            dcOut = 0.0f;
+        }
     }
 
     float process (float frequency) noexcept
@@ -54,6 +74,8 @@ public:
     float getPhase() const noexcept { return phase; }
 
 private:
+    friend struct OscillatorTestAccess;
+
     float sampleRate = 0.0f;
     float phase = 0.0f;
     float prevRaw = 0.0f;

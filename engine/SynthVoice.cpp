@@ -45,24 +45,26 @@ void SynthVoice::controllerMoved (int, int) {}
 //==============================================================================
 void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutputChannels)
 {
-    // Every prepare starts the voice afresh, as if newly made: nothing a previous rate left in
-    // any stage may carry over, least of all a value that is no longer finite, which the
-    // recursions would keep for good. A sounding note ends here, with its envelope.
-    clearCurrentNote();
-    envelope.adsr.reset();
-    released = false;
-    heldPitch = 0.0f;
-    heldSwarm = 0.0f;
-    pitch = 0.0f;
-    swarm = 0.0f;
-
     // Below 1 Hz (or for a value that is no rate at all) nothing of the instrument could sound
     // and the stages' arithmetic loses its footing; the voice stays silent until the next prepare.
     if (! (newSampleRate >= lowestSampleRate && std::isfinite (newSampleRate)))
     {
         sampleRate = 0.0;
+        startAfreshAtNextPrepare = true;
         return;
     }
+
+    // Hosts prepare again on a new block size, a reactivation or an offline render: the sounding
+    // note, its envelope, the oscillators and the tone stages' history carry on, so the note plays
+    // through. What the voice held under a rate it could not run at is not to be trusted, so then
+    // everything starts afresh; otherwise only a stage whose state is no longer finite does (the
+    // oscillators and tone stages see to their own in their prepare).
+    if (startAfreshAtNextPrepare)
+        startAfresh();
+    else
+        resetWhereNotFinite();
+
+    startAfreshAtNextPrepare = false;
 
     const auto numChannels = juce::jmax (1, numOutputChannels);
 
@@ -112,6 +114,33 @@ void SynthVoice::prepare (double newSampleRate, int samplesPerBlock, int numOutp
 
     // Room for the host's usual block, so the first blocks need no allocation.
     voiceBuffer.setSize (numChannels, juce::jmax (0, samplesPerBlock), false, false, true);
+}
+
+void SynthVoice::startAfresh() noexcept
+{
+    clearCurrentNote();
+    envelope.adsr.reset();
+    released = false;
+    heldPitch = 0.0f;
+    heldSwarm = 0.0f;
+    pitch = 0.0f;
+    swarm = 0.0f;
+    oscillatorBank.reset();
+    outputStage.reset();
+}
+
+void SynthVoice::resetWhereNotFinite() noexcept
+{
+    // An envelope without a level cannot carry its note on: both end.
+    if (! envelope.nextLevelIsFinite())
+    {
+        envelope.adsr.reset();
+        clearCurrentNote();
+    }
+
+    for (auto* value : { &heldPitch, &heldSwarm, &pitch, &swarm })
+        if (! std::isfinite (*value))
+            *value = 0.0f;
 }
 
 void SynthVoice::setADSR (float attack, float decay, float sustain, float release) noexcept

@@ -34,9 +34,12 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
     //==============================================================================
-    // Sample-rate set-up; may allocate. Starts every stage afresh and ends a sounding note.
-    // samplesPerBlock only sizes the render buffer, so that a block of the announced size needs
-    // no allocation on the audio thread.
+    // Sample-rate set-up; may allocate. Sets rates and coefficients and clears the filters and the
+    // delay ring; the sounding note, the envelope, the oscillators and the tone stages' history
+    // carry on. A stage whose state is no longer finite starts afresh (an envelope that is not
+    // ends its note), and so does everything after a prepare at an unusable rate (below 1 Hz or
+    // not finite), which leaves the voice silent until the next prepare. samplesPerBlock only sizes the render buffer, so that a block
+    // of the announced size needs no allocation on the audio thread.
     void prepare (double sampleRate, int samplesPerBlock, int numOutputChannels);
 
     void setADSR (float attack, float decay, float sustain, float release) noexcept;
@@ -57,6 +60,8 @@ public:
 private:
     friend struct SynthVoiceTestAccess;
 
+    void startAfresh() noexcept;
+    void resetWhereNotFinite() noexcept;
     void updatePitchAndSwarm (float env) noexcept;
     void updateCutoff (float env) noexcept;
 
@@ -98,6 +103,8 @@ private:
     juce::SmoothedValue<float> gainSmoothed { 0.0f };
     double sampleRate = 0.0;
     static constexpr double lowestSampleRate = 1.0;
+    // Set by a prepare at an unusable rate: the next prepare starts every stage afresh.
+    bool startAfreshAtNextPrepare = false;
     // No ramp: a new volume applies from the first sample of the next block.
     static constexpr double gainRampSeconds = 0.0;
     VoiceLadderFilter ladder;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "OscillatorBank.h"
+#include "OscillatorTestAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -255,28 +259,139 @@ TEST (Oscillator, DriftIsDrawnEverySixtyFourSamples)
     }
 }
 
-TEST (Oscillator, RepreparingStartsAfresh)
+namespace
 {
-    // Re-prepared mid-way through a drift interval, after notes far above its rate, an
-    // oscillator plays exactly as a new one given the same drift seed: phase, drift and its
-    // counter, the saw's DC blocker and the tone stage all start over.
+// Every part of an oscillator's state, by name: what a prepare must keep, or start afresh.
+struct OscillatorState
+{
+    static constexpr const char* names[] = { "sine phase", "saw phase", "saw prevRaw", "saw dcOut", "drift",
+                                             "drift counter", "stage prevScaled", "stage prevOut",
+                                             "stage prevShaped", "stage prevHighPass" };
+    std::array<float, std::size (names)> values {};
+
+    explicit OscillatorState (Oscillator& o)
+    {
+        using A = OscillatorTestAccess;
+        const auto& stage = A::stage (o);
+        values = { A::sinePhase (o), A::sawPhase (o), A::sawPrevRaw (o), A::sawDcOut (o), A::drift (o),
+                   (float) A::driftCounter (o), stage.prevScaled, stage.prevOut, stage.prevShaped,
+                   stage.prevHighPass };
+    }
+};
+
+// Runs an oscillator at a low rate through both waveforms and notes far above that rate, and
+// stops it mid-way through a drift interval, so that no part of its state is still at zero.
+void playAtALowRate (Oscillator& oscillator)
+{
+    oscillator.prepare (8000.0);
+    oscillator.setDriftSeed (7);
+    for (int i = 0; i < 100; ++i)
+        oscillator.process (100.0f + (float) (i % 30), 5.0f, i % 2);
+}
+} // namespace
+
+TEST (Oscillator, RepreparingKeepsPhaseDriftAndToneStage)
+{
+    // Re-preparing at the same rate mid-way through a drift interval changes nothing: the
+    // phases, the drift and its counter, the saw's DC blocker and the tone stage's filter state
+    // all carry on.
     for (int useSaw : { 0, 1 })
     {
         SCOPED_TRACE (useSaw ? "saw" : "sine");
-        Oscillator fresh, reprepared;
-        reprepared.prepare (8000.0);
-        reprepared.setDriftSeed (7);
-        for (int i = 0; i < 100; ++i)
-            reprepared.process (100.0f + (float) (i % 30), 5.0f, useSaw);
+        Oscillator reference, reprepared;
+        for (auto* oscillator : { &reference, &reprepared })
+        {
+            oscillator->prepare (48000.0);
+            oscillator->setDriftSeed (99);
+        }
 
-        reprepared.prepare (48000.0);
+        for (int i = 0; i < 400; ++i)
+        {
+            if (i == 100)
+                reprepared.prepare (48000.0);
+            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), reference.process (55.0f, 0.3f, useSaw)) << "sample " << i;
+        }
+    }
+
+    // At another rate every part is kept as well; only the steps that follow change.
+    Oscillator oscillator;
+    playAtALowRate (oscillator);
+    const OscillatorState before (oscillator);
+    oscillator.prepare (48000.0);
+    const OscillatorState after (oscillator);
+    for (size_t i = 0; i < before.values.size(); ++i)
+    {
+        EXPECT_NE (before.values[i], 0.0f) << OscillatorState::names[i];
+        EXPECT_EQ (after.values[i], before.values[i]) << OscillatorState::names[i];
+    }
+}
+
+TEST (Oscillator, APartNoLongerFiniteStartsAfreshAlone)
+{
+    // A prepare restarts only the part whose state is no longer a number (the phase of either
+    // waveform, the saw's DC blocker, the drift with its counter, the tone stage's history) and
+    // keeps every other part exactly.
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    using A = OscillatorTestAccess;
+
+    struct Case
+    {
+        const char* name;
+        void (*poison) (Oscillator&);
+        std::vector<size_t> restarted; // indices into OscillatorState
+    };
+    const Case cases[] = {
+        { "sine phase", [] (Oscillator& o) { A::sinePhase (o) = nan; }, { 0 } },
+        { "saw phase", [] (Oscillator& o) { A::sawPhase (o) = inf; }, { 1 } },
+        { "saw prevRaw", [] (Oscillator& o) { A::sawPrevRaw (o) = -inf; }, { 2, 3 } },
+        { "saw dcOut", [] (Oscillator& o) { A::sawDcOut (o) = nan; }, { 2, 3 } },
+        { "drift", [] (Oscillator& o) { A::drift (o) = nan; }, { 4, 5 } },
+        { "stage prevOut", [] (Oscillator& o) { A::stage (o).prevOut = nan; }, { 6, 7, 8, 9 } },
+        { "stage prevShaped", [] (Oscillator& o) { A::stage (o).prevShaped = inf; }, { 6, 7, 8, 9 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Oscillator oscillator;
+        playAtALowRate (oscillator);
+        const OscillatorState before (oscillator);
+        c.poison (oscillator);
+
+        oscillator.prepare (48000.0);
+        const OscillatorState after (oscillator);
+        for (size_t i = 0; i < before.values.size(); ++i)
+        {
+            const bool restarted = std::find (c.restarted.begin(), c.restarted.end(), i) != c.restarted.end();
+            EXPECT_EQ (after.values[i], restarted ? 0.0f : before.values[i]) << OscillatorState::names[i];
+        }
+
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE (std::isfinite (oscillator.process (55.0f, 0.3f, i % 2))) << "sample " << i;
+    }
+}
+
+TEST (Oscillator, ResetStartsAfresh)
+{
+    // Reset mid-way through a drift interval, after notes far above its rate, an oscillator
+    // plays exactly as a new one given the same drift seed: phase, drift and its counter, the
+    // saw's DC blocker and the tone stage all start over.
+    for (int useSaw : { 0, 1 })
+    {
+        SCOPED_TRACE (useSaw ? "saw" : "sine");
+        Oscillator fresh, restarted;
+        playAtALowRate (restarted);
+
+        restarted.reset();
+        restarted.prepare (48000.0);
         fresh.prepare (48000.0);
-        for (auto* oscillator : { &fresh, &reprepared })
+        for (auto* oscillator : { &fresh, &restarted })
             oscillator->setDriftSeed (99);
 
-        EXPECT_EQ (reprepared.getDrift(), 0.0f);
+        EXPECT_EQ (restarted.getDrift(), 0.0f);
         for (int i = 0; i < 400; ++i)
-            ASSERT_EQ (reprepared.process (55.0f, 0.3f, useSaw), fresh.process (55.0f, 0.3f, useSaw)) << "sample " << i;
+            ASSERT_EQ (restarted.process (55.0f, 0.3f, useSaw), fresh.process (55.0f, 0.3f, useSaw)) << "sample " << i;
     }
 }
 

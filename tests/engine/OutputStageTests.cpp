@@ -180,7 +180,7 @@ TEST (OutputStage, ReapplyingTheSameParametersKeepsTheSequence)
         const float x = std::sin ((float) i * 0.1f) * 2.0f;
         if (i == 100)
         {
-            // Writing the same parameters again and raising dirty keeps the filter state.
+            // Re-preparing writes the parameters again but keeps the filter state.
             reprepared.curve = 3.0f;
             reprepared.knee = 10.0f;
             reprepared.sampleRate = 44100.0f;
@@ -190,18 +190,75 @@ TEST (OutputStage, ReapplyingTheSameParametersKeepsTheSequence)
     }
 }
 
-TEST (OutputStage, PrepareClearsTheHistory)
+TEST (OutputStage, RepreparingKeepsTheHistory)
 {
-    // An infinite sample leaves NaN in the recursions, where it would stay for good; a prepare
-    // afterwards gives the sequence of a fresh stage, bit for bit. So does one after ordinary
-    // signal.
-    for (const float poison : { std::numeric_limits<float>::infinity(), 2.5f })
+    // Prepared again mid-way, at the same rate or at another one, the stage keeps its four
+    // history values, so the next sample follows on without a click; at the same rate the
+    // sequence goes on exactly as if nothing had happened.
+    for (const double rate : { 44100.0, 48000.0, 4.0 })
     {
-        SCOPED_TRACE (poison);
+        SCOPED_TRACE (rate);
+        OutputStage reference, reprepared;
+        for (auto* stage : { &reference, &reprepared })
+            stage->prepare (44100.0, 3.0f);
+
+        for (int i = 0; i < 100; ++i)
+        {
+            const float x = std::sin ((float) i * 0.1f) * 2.0f;
+            ASSERT_EQ (reprepared.processSample (x), reference.processSample (x)) << "sample " << i;
+        }
+
+        reprepared.prepare (rate, 3.0f);
+        EXPECT_EQ (reprepared.prevScaled, reference.prevScaled);
+        EXPECT_EQ (reprepared.prevOut, reference.prevOut);
+        EXPECT_EQ (reprepared.prevShaped, reference.prevShaped);
+        EXPECT_EQ (reprepared.prevHighPass, reference.prevHighPass);
+        EXPECT_NE (reprepared.prevOut, 0.0f);
+        EXPECT_EQ (reprepared.sampleRate, (float) rate);
+        EXPECT_TRUE (reprepared.dirty);
+
+        if (rate == 44100.0)
+        {
+            for (int i = 100; i < 200; ++i)
+            {
+                const float x = std::sin ((float) i * 0.1f) * 2.0f;
+                ASSERT_EQ (reprepared.processSample (x), reference.processSample (x)) << "sample " << i;
+            }
+        }
+    }
+}
+
+TEST (OutputStage, PrepareClearsOnlyAHistoryNoLongerFinite)
+{
+    // An infinite sample leaves a non-finite value in the recursions, where it would stay for
+    // good: the next prepare clears the whole history, and the stage then plays the sequence of
+    // a fresh one, bit for bit. The same holds whichever of the four values went bad.
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case { const char* name; float input; float OutputStage::* poisoned; };
+    const Case cases[] = {
+        { "+inf sample", inf, nullptr },
+        { "-inf sample", -inf, nullptr },
+        { "prevScaled", 0.0f, &OutputStage::prevScaled },
+        { "prevOut", 0.0f, &OutputStage::prevOut },
+        { "prevShaped", 0.0f, &OutputStage::prevShaped },
+        { "prevHighPass", 0.0f, &OutputStage::prevHighPass },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
         OutputStage fresh, reprepared;
         reprepared.prepare (8000.0, 3.0f);
         for (int i = 0; i < 50; ++i)
-            reprepared.processSample (i == 10 ? poison : std::sin ((float) i));
+            reprepared.processSample (i == 10 && c.poisoned == nullptr ? c.input : std::sin ((float) i));
+
+        if (c.poisoned != nullptr)
+            reprepared.*c.poisoned = nan;
+        else
+            ASSERT_FALSE (std::isfinite (reprepared.prevShaped) && std::isfinite (reprepared.prevHighPass)
+                          && std::isfinite (reprepared.prevScaled) && std::isfinite (reprepared.prevOut));
 
         reprepared.prepare (44100.0, 3.0f);
         fresh.prepare (44100.0, 3.0f);

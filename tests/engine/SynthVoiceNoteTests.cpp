@@ -2,6 +2,10 @@
 
 #include "VoiceTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using Access = SynthVoiceTestAccess;
 
 namespace
@@ -221,46 +225,230 @@ TEST (SynthVoiceNotes, PrepareSelectsTheFourPoleLowPassLadder)
     EXPECT_NE (response, impulseResponse (lpf12));
 }
 
-TEST (SynthVoiceNotes, RepreparingStartsEveryStageAfresh)
+TEST (SynthVoiceNotes, RepreparingLeavesTheSoundingNoteAlone)
 {
-    // Two voices that played different notes and waveforms for different times, re-prepared and
-    // then played alike, render the same samples: no phase, drift, filter, tone stage, envelope
-    // or delay ring keeps anything of before. The sounding note ends with the prepare.
-    VoiceRig a, b;
-    a.noteOn (60);
-    a.render (3000);
-    b.sinSaw = 0;
-    b.applyParams();
-    b.noteOn (31);
-    b.render (5001);
-    ASSERT_NE (Access::outputStage (*a.voice).prevOut, Access::outputStage (*b.voice).prevOut);
+    VoiceRig rig;
+    rig.noteOn (60);
+    rig.render (3000);
+    const auto phases = sawPhases (*rig.voice);
+    const float level = Access::peekEnvelope (*rig.voice);
+    const float cutoff = Access::lastCutoffHz (*rig.voice);
+    const OutputStage stage = Access::outputStage (*rig.voice);
+    std::array<float, 8> drifts {};
+    for (int i = 0; i < 8; ++i)
+        drifts[(size_t) i] = Access::bank (*rig.voice).getOscillator (i).getDrift();
+    ASSERT_NE (stage.prevOut, 0.0f);
 
-    for (auto* rig : { &a, &b })
+    rig.voice->prepare (44100.0, 256, 2);
+    EXPECT_EQ (sawPhases (*rig.voice), phases);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (Access::bank (*rig.voice).getOscillator (i).getDrift(), drifts[(size_t) i]);
+
+    // The tone stage keeps its filter memory; only its rate and shape are written again.
+    const auto& after = Access::outputStage (*rig.voice);
+    EXPECT_EQ (after.prevScaled, stage.prevScaled);
+    EXPECT_EQ (after.prevOut, stage.prevOut);
+    EXPECT_EQ (after.prevShaped, stage.prevShaped);
+    EXPECT_EQ (after.prevHighPass, stage.prevHighPass);
+    EXPECT_EQ (after.sampleRate, 44100.0f);
+    EXPECT_TRUE (after.dirty);
+    EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
+    EXPECT_EQ (Access::lastCutoffHz (*rig.voice), cutoff);
+    EXPECT_EQ (Access::note (*rig.voice), 60.0f);
+    EXPECT_TRUE (rig.voice->isVoiceActive());
+    EXPECT_EQ (Access::delaySamples (*rig.voice), 132);
+}
+
+namespace
+{
+// Plays both waveforms and releases the note, so that every phase, DC blocker, drift, tone
+// stage and held value is under way; the release tail still sounds.
+void playIntoTheReleaseTail (VoiceRig& rig)
+{
+    for (int saw : { 0, 1 })
     {
-        rig->synth.setCurrentPlaybackSampleRate (44100.0);
-        rig->voice->prepare (44100.0, 256, 2);
-        EXPECT_FALSE (rig->voice->isVoiceActive());
-        EXPECT_FALSE (Access::adsr (*rig->voice).isActive());
-        EXPECT_EQ (sawPhases (*rig->voice), (std::array<float, 8> {}));
-        EXPECT_EQ (Access::delaySamples (*rig->voice), 132);
-        EXPECT_EQ (Access::delayLine (*rig->voice), std::vector<float> (134, 0.0f));
-
-        const auto& stage = Access::outputStage (*rig->voice);
-        EXPECT_EQ (stage.sampleRate, 44100.0f);
-        EXPECT_TRUE (stage.dirty);
-
-        for (int i = 0; i < OscillatorBank::numOscillators; ++i)
-            Access::bank (*rig->voice).getOscillator (i).setDriftSeed (500 + i);
-
-        rig->sinSaw = 1;
-        rig->applyParams();
-        rig->left.clear();
-        rig->right.clear();
-        rig->noteOn (45);
-        rig->render (3000);
-        rig->render (2000);
+        rig.sinSaw = saw;
+        rig.applyParams();
+        if (saw == 0)
+            rig.noteOn (60);
+        rig.render (1500);
     }
 
-    EXPECT_EQ (a.left, b.left);
-    EXPECT_EQ (a.right, b.right);
+    rig.noteOff (60);
+    rig.render (100);
+}
+
+float peakFrom (const std::vector<float>& samples, size_t from)
+{
+    float peak = 0.0f;
+    for (size_t n = from; n < samples.size(); ++n)
+        peak = std::max (peak, std::abs (samples[n]));
+    return peak;
+}
+} // namespace
+
+TEST (SynthVoiceNotes, AStageNoLongerFiniteStartsAfreshAlone)
+{
+    // Each value a prepare keeps is made NaN in turn. The prepare starts afresh only the group it
+    // belongs to (a phase, a DC blocker, a drift, a tone stage's history, a held or current pitch
+    // or swarm) and keeps every other value, the sounding note and its envelope exactly.
+    const auto valueCount = [] { VoiceRig rig; return Access::keptValues (*rig.voice).size(); }();
+
+    for (size_t poisoned = 0; poisoned < valueCount; ++poisoned)
+    {
+        VoiceRig rig;
+        playIntoTheReleaseTail (rig);
+        const auto kept = Access::keptValues (*rig.voice);
+        const auto before = Access::valuesOf (kept);
+        const float level = Access::peekEnvelope (*rig.voice);
+        SCOPED_TRACE (kept[poisoned].name);
+
+        *kept[poisoned].value = std::numeric_limits<float>::quiet_NaN();
+        rig.voice->prepare (44100.0, 256, 2);
+
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            const bool restarted = kept[i].group == kept[poisoned].group;
+            EXPECT_EQ (*kept[i].value, restarted ? 0.0f : before[i]) << kept[i].name;
+        }
+        EXPECT_TRUE (rig.voice->isVoiceActive());
+        EXPECT_TRUE (Access::released (*rig.voice));
+        EXPECT_EQ (Access::peekEnvelope (*rig.voice), level);
+
+        rig.render (2000);
+        for (size_t n = 3100; n < rig.left.size(); ++n)
+            ASSERT_TRUE (std::isfinite (rig.left[n]) && std::isfinite (rig.right[n])) << "sample " << n;
+    }
+}
+
+TEST (SynthVoiceNotes, AnEnvelopeNoLongerFiniteEndsItsNoteAlone)
+{
+    // An envelope without a level cannot carry its note on: the prepare ends both, keeps every
+    // other value, and the next note plays.
+    VoiceRig rig;
+    playIntoTheReleaseTail (rig);
+    const auto kept = Access::keptValues (*rig.voice);
+    const auto before = Access::valuesOf (kept);
+
+    Access::makeEnvelopeNonFinite (*rig.voice);
+    ASSERT_FALSE (std::isfinite (Access::peekEnvelope (*rig.voice)));
+    rig.voice->prepare (48000.0, 512, 2);
+
+    EXPECT_FALSE (rig.voice->isVoiceActive());
+    EXPECT_FALSE (Access::adsr (*rig.voice).isActive());
+    EXPECT_EQ (Access::valuesOf (kept), before);
+
+    rig.applyParams();
+    rig.noteOn (62);
+    rig.render (4800);
+    EXPECT_GT (peakFrom (rig.left, 3200), 0.1f);
+    EXPECT_LE (peakFrom (rig.left, 3200), 2.0f);
+}
+
+TEST (SynthVoiceNotes, AfterAnUnusableRateEverythingStartsAfresh)
+{
+    // A prepare at a rate the voice cannot run at leaves it silent; the next prepare starts every
+    // stage afresh and ends whatever note it held, the B button's included. Two voices that played
+    // different notes and waveforms for different times then render the same samples: no phase,
+    // drift, filter, tone stage, envelope or delay ring keeps anything of before.
+    const double unusableRates[] = { 0.0, 0.5, std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::infinity() };
+
+    for (auto unusable : unusableRates)
+    {
+        SCOPED_TRACE (unusable);
+        VoiceRig a, b;
+        a.noteOn (60);
+        a.render (3000);
+        b.sinSaw = 0;
+        b.bButton = 1;
+        b.applyParams();
+        b.noteOn (31);
+        b.render (5001);
+        b.noteOff (31);
+        ASSERT_NE (Access::outputStage (*a.voice).prevOut, Access::outputStage (*b.voice).prevOut);
+
+        for (auto* rig : { &a, &b })
+        {
+            rig->voice->prepare (unusable, 256, 2);
+            rig->render (1000);
+            EXPECT_EQ (peakFrom (rig->left, rig->left.size() - 1000), 0.0f);
+
+            rig->synth.setCurrentPlaybackSampleRate (44100.0);
+            rig->voice->prepare (44100.0, 256, 2);
+            EXPECT_FALSE (rig->voice->isVoiceActive());
+            EXPECT_FALSE (Access::adsr (*rig->voice).isActive());
+            EXPECT_EQ (Access::valuesOf (Access::keptValues (*rig->voice)),
+                       std::vector<float> (Access::keptValues (*rig->voice).size(), 0.0f));
+            EXPECT_EQ (Access::delaySamples (*rig->voice), 132);
+            EXPECT_EQ (Access::delayLine (*rig->voice), std::vector<float> (134, 0.0f));
+
+            for (int i = 0; i < OscillatorBank::numOscillators; ++i)
+                Access::bank (*rig->voice).getOscillator (i).setDriftSeed (500 + i);
+
+            rig->sinSaw = 1;
+            rig->bButton = 0;
+            rig->applyParams();
+            rig->left.clear();
+            rig->right.clear();
+            rig->noteOn (45);
+            rig->render (3000);
+            rig->render (2000);
+        }
+
+        EXPECT_EQ (a.left, b.left);
+        EXPECT_EQ (a.right, b.right);
+    }
+}
+
+TEST (SynthVoiceNotes, ANoteSoundsOnThroughAPrepareUnlessTheSynthesiserEndsIt)
+{
+    // JUCE's synthesiser stops every note without a tail when the rate changes. The B button holds
+    // its note through that stop as through any other, and the prepare then keeps it. A note held
+    // by its key alone ends at a new rate, but sounds on through a prepare at the same rate with
+    // another block size, as hosts make on a buffer-size change or a reactivation.
+    struct Case { const char* name; int bButton; double rate; int blockSize; bool soundsOn; };
+    const Case cases[] = {
+        { "B, 44.1 kHz after 48 kHz", 1, 44100.0, 512, true },
+        { "B, same rate, other block size", 1, 48000.0, 128, true },
+        { "key, same rate, other block size", 0, 48000.0, 128, true },
+        { "key, 44.1 kHz after 48 kHz", 0, 44100.0, 512, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VoiceRig rig;
+        rig.bButton = c.bButton;
+        rig.applyParams();
+        rig.noteOn (60);
+        rig.render (9600);
+        if (c.bButton != 0)
+            rig.noteOff (60); // from here on the B button alone holds the note
+        rig.render (4800);
+        const float levelBefore = peakFrom (rig.left, rig.left.size() - 4800);
+        const auto phases = sawPhases (*rig.voice);
+        const float envelope = Access::peekEnvelope (*rig.voice);
+        ASSERT_GT (levelBefore, 0.1f);
+
+        rig.synth.setCurrentPlaybackSampleRate (c.rate);
+        rig.voice->prepare (c.rate, c.blockSize, 2);
+        EXPECT_EQ (rig.voice->isVoiceActive(), c.soundsOn);
+        EXPECT_EQ (Access::released (*rig.voice), ! c.soundsOn);
+        EXPECT_EQ (sawPhases (*rig.voice), phases);
+        if (c.soundsOn)
+        {
+            EXPECT_EQ (Access::note (*rig.voice), 60.0f);
+            EXPECT_EQ (Access::peekEnvelope (*rig.voice), envelope);
+        }
+
+        rig.applyParams();
+        const auto from = rig.left.size();
+        rig.render ((int) (c.rate * 0.1));
+
+        if (c.soundsOn)
+            EXPECT_GT (peakFrom (rig.left, from), 0.7f * levelBefore);
+        else
+            EXPECT_EQ (peakFrom (rig.left, from), 0.0f);
+    }
 }

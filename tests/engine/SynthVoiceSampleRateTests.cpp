@@ -2,8 +2,10 @@
 
 #include "VoiceTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using Access = SynthVoiceTestAccess;
 
@@ -95,11 +97,40 @@ TEST (SynthVoiceSampleRate, FiniteAndBoundedAtEveryRate)
     }
 }
 
+namespace
+{
+// The largest difference between two renders of the left channel from sample `from` on.
+float largestDifference (const VoiceRig& a, const VoiceRig& b, size_t from)
+{
+    float largest = 0.0f;
+    for (size_t n = from; n < a.left.size(); ++n)
+        largest = std::max (largest, std::abs (a.left[n] - b.left[n]));
+    return largest;
+}
+
+// Plays a note at 4 Hz, then moves the synthesiser (which ends the note) and the voice to 48 kHz.
+// `beforePrepare` runs between the two.
+template <typename Between>
+void playAtFourHertzThenPrepareAt48k (VoiceRig& rig, Between beforePrepare)
+{
+    rig.noteOn (60);
+    rig.render (2000);
+    rig.synth.setCurrentPlaybackSampleRate (48000.0);
+    beforePrepare();
+    rig.voice->prepare (48000.0, 512, 2);
+    rig.applyParams();
+    rig.left.clear();
+    rig.right.clear();
+}
+} // namespace
+
 TEST (SynthVoiceSampleRate, RecoversFromAFormerRateAtOnce)
 {
-    // Played at 4 Hz and then re-prepared at 48 kHz, the voice sounds like one that only ever
-    // knew 48 kHz. Only the ladder's smoothers start from other values, and that difference has
-    // died away after a quarter of a second.
+    // Played at 4 Hz and then re-prepared at 48 kHz, the voice keeps its oscillators' phases and
+    // drift and its tone stages' history, all finite. Given that same state, a voice that only
+    // ever knew 48 kHz sounds the same: nothing else of the 4 Hz rate reaches the new one. Only
+    // the ladder's smoothers start from other values, and that difference has died away after a
+    // quarter of a second.
     for (int saw : { 0, 1 })
     {
         SCOPED_TRACE (saw ? "saw" : "sine");
@@ -111,16 +142,21 @@ TEST (SynthVoiceSampleRate, RecoversFromAFormerRateAtOnce)
             rig->applyParams();
         }
 
-        reprepared.noteOn (60);
-        reprepared.render (2000);
+        std::vector<float> before;
+        playAtFourHertzThenPrepareAt48k (reprepared, [&]
+        {
+            before = Access::valuesOf (Access::keptValues (*reprepared.voice));
+        });
 
-        reprepared.synth.setCurrentPlaybackSampleRate (48000.0);
-        reprepared.voice->prepare (48000.0, 512, 2);
-        for (int i = 0; i < OscillatorBank::numOscillators; ++i)
-            Access::bank (*reprepared.voice).getOscillator (i).setDriftSeed (1000 + i);
-        reprepared.applyParams();
-        reprepared.left.clear();
-        reprepared.right.clear();
+        const auto kept = Access::keptValues (*reprepared.voice);
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            EXPECT_TRUE (std::isfinite (*kept[i].value)) << kept[i].name;
+            EXPECT_EQ (*kept[i].value, before[i]) << kept[i].name;
+        }
+
+        Access::bank (*fresh.voice) = Access::bank (*reprepared.voice);
+        Access::outputStage (*fresh.voice) = Access::outputStage (*reprepared.voice);
 
         for (auto* rig : { &fresh, &reprepared })
         {
@@ -129,10 +165,48 @@ TEST (SynthVoiceSampleRate, RecoversFromAFormerRateAtOnce)
         }
 
         ASSERT_LE (peak (reprepared), saneBound);
-        float largestDifference = 0.0f;
-        for (size_t n = 12000; n < fresh.left.size(); ++n)
-            largestDifference = std::max (largestDifference, std::abs (reprepared.left[n] - fresh.left[n]));
-        EXPECT_LT (largestDifference, 1.0e-3f);
+        EXPECT_GT (peak (reprepared), 0.1f);
+        EXPECT_LT (largestDifference (reprepared, fresh, 12000), 1.0e-3f);
+    }
+}
+
+TEST (SynthVoiceSampleRate, RecoversFromANonFiniteStateAtOnce)
+{
+    // Had the 4 Hz rate left every kept value and the envelope non-finite, the prepare at 48 kHz
+    // starts each of them afresh, and the voice sounds like one that only ever knew 48 kHz.
+    for (int saw : { 0, 1 })
+    {
+        SCOPED_TRACE (saw ? "saw" : "sine");
+        VoiceRig fresh (48000.0);
+        VoiceRig reprepared (4.0);
+        for (auto* rig : { &fresh, &reprepared })
+        {
+            rig->sinSaw = saw;
+            rig->applyParams();
+        }
+
+        playAtFourHertzThenPrepareAt48k (reprepared, [&]
+        {
+            for (const auto& k : Access::keptValues (*reprepared.voice))
+                *k.value = std::numeric_limits<float>::quiet_NaN();
+            Access::makeEnvelopeNonFinite (*reprepared.voice);
+        });
+
+        EXPECT_EQ (Access::valuesOf (Access::keptValues (*reprepared.voice)),
+                   Access::valuesOf (Access::keptValues (*fresh.voice)));
+        EXPECT_FALSE (Access::adsr (*reprepared.voice).isActive());
+        for (int i = 0; i < OscillatorBank::numOscillators; ++i)
+            Access::bank (*reprepared.voice).getOscillator (i).setDriftSeed (1000 + i);
+
+        for (auto* rig : { &fresh, &reprepared })
+        {
+            rig->noteOn (60);
+            rig->render (24000);
+        }
+
+        ASSERT_LE (peak (reprepared), saneBound);
+        EXPECT_GT (peak (reprepared), 0.1f);
+        EXPECT_LT (largestDifference (reprepared, fresh, 12000), 1.0e-3f);
     }
 }
 

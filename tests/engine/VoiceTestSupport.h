@@ -1,8 +1,11 @@
 #pragma once
 
+#include "OscillatorTestAccess.h"
 #include "SynthVoice.h"
 
 #include <array>
+#include <limits>
+#include <string>
 #include <vector>
 
 // Reads (and, where a test must set up an odd state, writes) the voice's inner state.
@@ -22,8 +25,69 @@ struct SynthVoiceTestAccess
     static VoiceLadderFilter& ladder (SynthVoice& v) { return v.ladder; }
     static juce::ADSR& adsr (SynthVoice& v) { return v.envelope.adsr; }
     static const OutputStage& outputStage (const SynthVoice& v) { return v.outputStage; }
+    static OutputStage& outputStage (SynthVoice& v) { return v.outputStage; }
     static const juce::dsp::IIR::Filter<float>& lowPass (const SynthVoice& v) { return v.lowPass; }
     static const juce::dsp::IIR::Filter<float>& bassBoost (const SynthVoice& v) { return v.bassBoost; }
+
+    // A value of the voice that a prepare keeps while it is finite, and the group of values that
+    // starts afresh together when one of them is not.
+    struct KeptValue
+    {
+        std::string group, name;
+        float* value;
+    };
+
+    // Every such value but the drift counters (ints, restarted with their drift): the phases,
+    // DC blockers, drift and tone stages of the oscillators, the voice's tone stage, and the held
+    // and current pitch and swarm.
+    static std::vector<KeptValue> keptValues (SynthVoice& v)
+    {
+        using O = OscillatorTestAccess;
+        std::vector<KeptValue> values;
+        const auto addStage = [&values] (const std::string& group, OutputStage& stage)
+        {
+            values.push_back ({ group, group + " prevScaled", &stage.prevScaled });
+            values.push_back ({ group, group + " prevOut", &stage.prevOut });
+            values.push_back ({ group, group + " prevShaped", &stage.prevShaped });
+            values.push_back ({ group, group + " prevHighPass", &stage.prevHighPass });
+        };
+
+        for (int i = 0; i < OscillatorBank::numOscillators; ++i)
+        {
+            auto& o = v.oscillatorBank.getOscillator (i);
+            const auto prefix = "oscillator " + std::to_string (i) + " ";
+            values.push_back ({ prefix + "sine", prefix + "sine phase", &O::sinePhase (o) });
+            values.push_back ({ prefix + "saw phase", prefix + "saw phase", &O::sawPhase (o) });
+            values.push_back ({ prefix + "saw DC blocker", prefix + "saw prevRaw", &O::sawPrevRaw (o) });
+            values.push_back ({ prefix + "saw DC blocker", prefix + "saw dcOut", &O::sawDcOut (o) });
+            values.push_back ({ prefix + "drift", prefix + "drift", &O::drift (o) });
+            addStage (prefix + "tone stage", O::stage (o));
+        }
+
+        addStage ("tone stage", v.outputStage);
+        values.push_back ({ "held pitch", "held pitch", &v.heldPitch });
+        values.push_back ({ "held swarm", "held swarm", &v.heldSwarm });
+        values.push_back ({ "pitch", "pitch", &v.pitch });
+        values.push_back ({ "swarm", "swarm", &v.swarm });
+
+        return values;
+    }
+
+    static std::vector<float> valuesOf (const std::vector<KeptValue>& kept)
+    {
+        std::vector<float> values;
+        for (const auto& k : kept)
+            values.push_back (*k.value);
+        return values;
+    }
+
+    // JUCE's ADSR does not show its level; a NaN sustain taken straight on note-on puts NaN there.
+    // The envelope's parameters stay NaN until the next setADSR.
+    static void makeEnvelopeNonFinite (SynthVoice& v)
+    {
+        v.envelope.adsr.setParameters ({ 0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f });
+        v.envelope.adsr.noteOn();
+    }
 
     // The envelope value the next rendered sample will use, without advancing the voice.
     static float peekEnvelope (const SynthVoice& v)

@@ -9,8 +9,8 @@ FiniteParameterAttachment::FiniteParameterAttachment (juce::RangedAudioParameter
       attachment (parameter,
                   [&parameter, onValue = std::move (onValue)] (float)
                   {
-                      // What the parameter holds, not what it was told: they differ exactly when
-                      // the told value could not be held.
+                      // What the parameter holds, not what it was told: they differ when the told
+                      // value could not be held (or a newer one came since).
                       const auto value = parameter.convertFrom0to1 (parameter.getValue());
 
                       if (std::isfinite (value) && onValue != nullptr)

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Attaches a toggle button to an on/off parameter as JUCE's button attachment does: a click is
-// one undo step. A value that is not finite leaves the button as it was (FiniteParameterAttachment).
+// one undo step. It shows the value the parameter holds, whatever it was told (FiniteParameterAttachment).
 class FiniteButtonAttachment : private juce::Button::Listener
 {
 public:

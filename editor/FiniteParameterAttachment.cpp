@@ -7,8 +7,12 @@ FiniteParameterAttachment::FiniteParameterAttachment (juce::RangedAudioParameter
                                                       std::function<void()> beginUndoStepToUse)
     : beginUndoStep (std::move (beginUndoStepToUse)),
       attachment (parameter,
-                  [onValue = std::move (onValue)] (float value)
+                  [&parameter, onValue = std::move (onValue)] (float)
                   {
+                      // What the parameter holds, not what it was told: they differ when the told
+                      // value could not be held (or a newer one came since).
+                      const auto value = parameter.convertFrom0to1 (parameter.getValue());
+
                       if (std::isfinite (value) && onValue != nullptr)
                           onValue (value);
                   },

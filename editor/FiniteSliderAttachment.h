@@ -5,8 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Attaches a slider (a knob or a ribbon) to a parameter as JUCE's slider attachment does: the
-// slider takes the parameter's range, step, default and texts, and a drag is one undo step. A
-// value that is not finite leaves the slider where it was (FiniteParameterAttachment).
+// slider takes the parameter's range, step, default and texts, and a drag is one undo step. It
+// shows the value the parameter holds, whatever it was told (FiniteParameterAttachment).
 class FiniteSliderAttachment : private juce::Slider::Listener
 {
 public:

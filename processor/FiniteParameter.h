@@ -19,6 +19,11 @@
 // replaced by the parameter's default, through the same setValue, so the parameter reports its
 // default until the host sets a real value. One template serves all three kinds, so they cannot
 // drift apart.
+//
+// A switch also stores a normalised value outside 0..1 as it comes (-3, 1.9e31), and the preset
+// snapshot would take it from there; it holds the nearer end instead. Within 0..1 it keeps what it
+// was told, as JUCE's switch does. (JUCE's float and int map every finite value into their range
+// themselves.) Telling the host the value now held is HostValueAnnouncer's part.
 template <typename Parameter>
 class FiniteParameter : public Parameter
 {
@@ -33,9 +38,17 @@ protected:
     {
         auto& parameter = static_cast<juce::AudioProcessorParameter&> (*this);
 
-        if (! std::isfinite (parameter.getValue()))
+        const auto held = parameter.getValue();
+
+        if (! std::isfinite (held))
         {
             parameter.setValue (parameter.getDefaultValue());
+            return;
+        }
+
+        if (held < 0.0f || held > 1.0f)
+        {
+            parameter.setValue (juce::jlimit (0.0f, 1.0f, held));
             return;
         }
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostValueAnnouncer.h"
 #include "OscillatorBank.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
@@ -159,6 +160,9 @@ private:
 
     // Reused by the B-mode MIDI filter so the audio thread does not allocate per block.
     juce::MidiBuffer filteredMidi;
+
+    // After the parameters (it watches them) and gone before they are.
+    HostValueAnnouncer hostValueAnnouncer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Quorvel2AudioProcessor)
 };

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 // Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host application would.
 
@@ -196,5 +198,91 @@ TEST_F (Vst3HostFixture, StateRoundTripRestoresTheParameterValues)
     for (size_t i = 0; i < std::size (parameterNames); ++i)
         EXPECT_NEAR (findParameter (*instance, parameterNames[i])->getValue(), saved[i], 1.0e-6f) << parameterNames[i];
 
+    instance->releaseResources();
+}
+
+namespace
+{
+// Runs the host's message loop in short steps until the condition holds or a second has passed.
+// The plug-in reports from its own message thread; the host hands what it hears on to the
+// plug-in's controller from this loop's timer. So the loop runs a little longer, or that echo
+// of one step would land in the next.
+template <typename Condition>
+bool runMessageLoopUntil (Condition&& condition)
+{
+    for (int elapsed = 0; elapsed < 1000 && ! condition(); elapsed += 10)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    return condition();
+}
+} // namespace
+
+// A host that sets a value the plug-in cannot hold must read back the value the plug-in holds
+// instead, or its own parameter view and automation lane keep showing "nan" (or -3).
+TEST_F (Vst3HostFixture, TheHostReadsTheValueInUseAfterAValueThePluginCouldNotHold)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->enableAllBuses();
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    float peak = 0.0f;
+    bool finite = true;
+
+    std::vector<juce::AudioProcessorParameter*> parameters;
+
+    for (const auto* name : parameterNames)
+    {
+        parameters.push_back (findParameter (*instance, name));
+        ASSERT_NE (parameters.back(), nullptr) << name;
+    }
+
+    const auto hostReadsOnlyNumbers = [&]
+    {
+        for (auto* parameter : parameters)
+            if (! std::isfinite (parameter->getValue()))
+                return false;
+
+        return true;
+    };
+
+    // Every kind: floats, the cluster preset's integer, the switches. Each is moved away from its
+    // default first, so that "the default" and "where it was" differ.
+    for (auto* parameter : parameters)
+        parameter->setValue (parameter->getDefaultValue() >= 0.5f ? 0.0f : 1.0f);
+
+    process (*instance, {}, peak, finite);
+    runMessageLoopUntil ([] { return false; });
+
+    for (auto* parameter : parameters)
+        parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+
+    process (*instance, {}, peak, finite);
+    EXPECT_TRUE (runMessageLoopUntil (hostReadsOnlyNumbers));
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), parameters[i]->getDefaultValue(), 1.0e-6f) << parameterNames[i];
+
+    // A switch told a normalised value outside 0..1 holds (and reports) the nearer end; within
+    // 0..1 it keeps what it was told, as JUCE's switches do.
+    const std::pair<float, float> switchValues[] { { -3.0f, 0.0f }, { 1.9e31f, 1.0f }, { 0.747f, 0.747f } };
+
+    for (const auto* name : { "Osc5 On/Off", "B Button" })
+    {
+        auto* parameter = findParameter (*instance, name);
+
+        for (const auto& [told, held] : switchValues)
+        {
+            SCOPED_TRACE (juce::String (name) + " told " + juce::String (told));
+            parameter->setValue (told);
+            process (*instance, {}, peak, finite);
+
+            EXPECT_TRUE (runMessageLoopUntil ([parameter, held = held] { return parameter->getValue() == held; }));
+            EXPECT_EQ (parameter->getValue(), held);
+        }
+    }
+
+    EXPECT_TRUE (finite);
     instance->releaseResources();
 }

@@ -2,17 +2,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace editortest;
 
-// A host that sets NaN while the editor is open: the controls stay where they were and keep
-// finite values, the message thread comes to rest, and drawing converts nothing undefined.
+// A host that sets NaN or an infinity while the editor is open: every control shows the value its
+// parameter holds instead (never the value it was told), the message thread comes to rest, and
+// drawing converts nothing undefined.
 namespace
 {
 using EditorNonFinite = EditorFixture;
@@ -26,6 +29,69 @@ struct ChangeCounter : juce::Slider::Listener, juce::Button::Listener
     void buttonStateChanged (juce::Button*) override { ++changes; }
     int changes = 0;
 };
+
+struct Control
+{
+    juce::String id;
+    juce::Slider* slider = nullptr;
+    juce::Button* button = nullptr;
+    juce::RangedAudioParameter* parameter = nullptr;
+
+    // What the control shows, and what it should show for the value its parameter holds.
+    double shown() const { return slider != nullptr ? slider->getValue() : (double) button->getToggleState(); }
+
+    double held() const
+    {
+        const auto value = parameter->getValue();
+        return slider != nullptr ? (double) parameter->convertFrom0to1 (value) : (double) (value >= 0.5f);
+    }
+
+    bool showsHeldValue() const
+    {
+        const auto& range = parameter->getNormalisableRange();
+        return std::abs (shown() - held()) <= 1.0e-6 * (double) (range.end - range.start);
+    }
+};
+
+// The 31 controls with their parameters: knobs, the two ribbons, the switches.
+std::vector<Control> controlsOf (Quorvel2AudioProcessorEditor& editor, Quorvel2AudioProcessor& processor)
+{
+    std::vector<Control> controls;
+
+    for (auto* knob : childrenOfType<juce::Slider> (editor))
+        if (knob->getTooltip().isNotEmpty() && dynamic_cast<RibbonSlider*> (knob) == nullptr)
+            controls.push_back ({ knob->getTooltip(), knob, nullptr });
+
+    controls.push_back ({ "Pitch Ribbon", ribbon (editor, true), nullptr });
+    controls.push_back ({ "Swarm Ribbon", ribbon (editor, false), nullptr });
+
+    for (auto* toggle : childrenOfType<juce::ToggleButton> (editor))
+        if (toggle->getTooltip().isNotEmpty())
+            controls.push_back ({ toggle->getTooltip(), nullptr, toggle });
+
+    for (auto& control : controls)
+    {
+        control.parameter = processor.apvts.getParameter (control.id);
+
+        // The oscillator switches' tooltips are "Osc 1" ... "Osc 8".
+        if (control.parameter == nullptr && control.id.startsWith ("Osc "))
+            control.parameter = processor.apvts.getParameter ("Osc" + control.id.fromFirstOccurrenceOf (" ", false, false) + " On/Off");
+    }
+
+    return controls;
+}
+
+float awayFromDefault (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.getDefaultValue() > 0.5f ? 0.0f : 1.0f;
+}
+
+// JUCE's VST3 wrapper passes a host's value on only when it differs from the parameter's.
+void setAsVst3Host (juce::RangedAudioParameter& parameter, float value)
+{
+    if (parameter.getValue() != value)
+        parameter.setValueNotifyingHost (value);
+}
 // A frozen message thread cannot fail a test by itself: JUCE's dispatch then never returns. This
 // ends the test binary with a message when the guarded scope takes longer than it may.
 class Watchdog
@@ -65,30 +131,9 @@ private:
 };
 } // namespace
 
-TEST_F (EditorNonFinite, HostNaNLeavesEveryControlWhereItWas)
+TEST_F (EditorNonFinite, AfterAHostsNaNEveryControlShowsTheValueInUse)
 {
-    const auto nan = std::numeric_limits<float>::quiet_NaN();
-
-    struct Control
-    {
-        juce::String id;
-        juce::Slider* slider = nullptr;
-        juce::Button* button = nullptr;
-    };
-
-    std::vector<Control> controls;
-
-    for (auto* knob : childrenOfType<juce::Slider> (*editor))
-        if (knob->getTooltip().isNotEmpty() && dynamic_cast<RibbonSlider*> (knob) == nullptr)
-            controls.push_back ({ knob->getTooltip(), knob, nullptr });
-
-    controls.push_back ({ "Pitch Ribbon", ribbon (*editor, true), nullptr });
-    controls.push_back ({ "Swarm Ribbon", ribbon (*editor, false), nullptr });
-
-    for (auto* toggle : childrenOfType<juce::ToggleButton> (*editor))
-        if (toggle->getTooltip().isNotEmpty())
-            controls.push_back ({ toggle->getTooltip(), nullptr, toggle });
-
+    const auto controls = controlsOf (*editor, *processor);
     ASSERT_EQ (controls.size(), 31u);
 
     // About four seconds when the message thread comes to rest after each value.
@@ -96,21 +141,15 @@ TEST_F (EditorNonFinite, HostNaNLeavesEveryControlWhereItWas)
 
     for (const auto& control : controls)
     {
-        auto* parameter = processor->apvts.getParameter (control.id);
-
-        // The oscillator switches' tooltips are "Osc 1" ... "Osc 8".
-        if (parameter == nullptr && control.id.startsWith ("Osc "))
-            parameter = processor->apvts.getParameter ("Osc" + control.id.fromFirstOccurrenceOf (" ", false, false) + " On/Off");
-
-        ASSERT_NE (parameter, nullptr) << control.id;
+        ASSERT_NE (control.parameter, nullptr) << control.id;
         SCOPED_TRACE (control.id);
+        auto& parameter = *control.parameter;
 
-        // Away from the default first, so "where it was" and "the default" differ.
-        parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.0f : 1.0f);
+        // Away from the default first, so "where it was" and "the value in use" differ.
+        parameter.setValueNotifyingHost (awayFromDefault (parameter));
         pumpMessages (20);
+        ASSERT_TRUE (control.showsHeldValue());
 
-        const auto before = control.slider != nullptr ? control.slider->getValue()
-                                                      : (double) control.button->getToggleState();
         ChangeCounter counter;
 
         if (control.slider != nullptr)
@@ -118,31 +157,63 @@ TEST_F (EditorNonFinite, HostNaNLeavesEveryControlWhereItWas)
         else
             control.button->addListener (&counter);
 
-        parameter->setValueNotifyingHost (nan);
+        // A host's value set on the message thread reaches the control at once.
+        setAsVst3Host (parameter, std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ (parameter.getValue(), parameter.getDefaultValue());
+        EXPECT_TRUE (control.showsHeldValue()) << "shows " << control.shown() << ", holds " << control.held();
+
         pumpMessages (100);
 
         if (control.slider != nullptr)
-        {
             control.slider->removeListener (&counter);
-            EXPECT_TRUE (std::isfinite (control.slider->getValue()));
-
-            // JUCE itself turns the integer parameter's NaN into its lowest value before anyone
-            // can look at it; every other control stays put.
-            if (control.id != "Cluster Preset")
-            {
-                EXPECT_EQ (control.slider->getValue(), before);
-            }
-        }
         else
-        {
             control.button->removeListener (&counter);
-            EXPECT_EQ ((double) control.button->getToggleState(), before);
-        }
 
+        EXPECT_TRUE (std::isfinite (control.shown()));
+        EXPECT_TRUE (control.showsHeldValue()) << "shows " << control.shown() << ", holds " << control.held();
         EXPECT_LE (counter.changes, 2);
-        EXPECT_TRUE (std::isfinite (parameter->getValue()));
+
+        // The host's next value is the default the parameter already holds: nothing is announced,
+        // and the control must show it still.
+        setAsVst3Host (parameter, parameter.getDefaultValue());
+        pumpMessages (20);
+        EXPECT_TRUE (control.showsHeldValue()) << "shows " << control.shown() << ", holds " << control.held();
 
         // Drawn with whatever the controls now hold.
         EXPECT_TRUE (snapshotOf (*editor).isValid());
     }
+}
+
+// JUCE maps an infinity into a switch's 0..1 for its listeners, while the parameter falls back to
+// its default: the switch must show the default, not the mapped infinity.
+TEST_F (EditorNonFinite, ASwitchToldAnInfinityShowsTheValueInUse)
+{
+    const auto infinity = std::numeric_limits<float>::infinity();
+    int switches = 0;
+
+    for (const auto& control : controlsOf (*editor, *processor))
+    {
+        if (control.button == nullptr)
+            continue;
+
+        ++switches;
+        ASSERT_NE (control.parameter, nullptr) << control.id;
+        auto& parameter = *control.parameter;
+
+        for (const auto told : { infinity, -infinity })
+        {
+            SCOPED_TRACE (control.id + " told " + juce::String (told));
+
+            parameter.setValueNotifyingHost (awayFromDefault (parameter));
+            pumpMessages (20);
+
+            setAsVst3Host (parameter, told);
+            EXPECT_TRUE (control.showsHeldValue()) << "shows " << control.shown() << ", holds " << control.held();
+
+            pumpMessages (60);
+            EXPECT_TRUE (control.showsHeldValue()) << "shows " << control.shown() << ", holds " << control.held();
+        }
+    }
+
+    EXPECT_EQ (switches, 14);
 }

@@ -44,8 +44,26 @@ if $threads; then
     configure_sanitized "$build_dir" "-fsanitize=thread -fno-omit-frame-pointer"
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/tests/tsan.supp"
     cmake --build "$build_dir" --target plugin_tests
+
+    # Every line of the list (blank lines and # comments aside) must match at least one test, so a
+    # renamed thread test fails here instead of quietly dropping out of the run.
+    patterns=()
+    unmatched=0
+    while IFS= read -r pattern || [ -n "$pattern" ]; do
+        case "$pattern" in ""|"#"*) continue ;; esac
+        patterns+=("$pattern")
+        count=$(ctest --test-dir "$build_dir" -N -R "$pattern" | sed -n 's/^Total Tests: *//p')
+        if [ "${count:-0}" -eq 0 ]; then
+            echo "tests/thread-tests.txt: '$pattern' matches no test" >&2
+            unmatched=1
+        fi
+    done < tests/thread-tests.txt
+    if [ ${#patterns[@]} -eq 0 ] || [ "$unmatched" -ne 0 ]; then
+        exit 1
+    fi
+
     xvfb-run -a -s "-screen 0 1280x900x24" \
-        ctest --test-dir "$build_dir" --output-on-failure -R "$(cat tests/thread-tests.txt | paste -sd'|')"
+        ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -R "$(IFS='|'; echo "${patterns[*]}")"
     exit 0
 fi
 
@@ -67,8 +85,9 @@ fi
 cmake --build "$build_dir"
 
 # The editor's dialog tests need an X display; headless machines get a virtual one.
+# A tree that lists no test at all (a discovery gone wrong) fails instead of passing empty.
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x900x24" ctest --test-dir "$build_dir" --output-on-failure
+    xvfb-run -a -s "-screen 0 1280x900x24" ctest --test-dir "$build_dir" --output-on-failure --no-tests=error
 else
-    ctest --test-dir "$build_dir" --output-on-failure
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error
 fi

@@ -23,13 +23,16 @@ export CCACHE_SLOPPINESS=time_macros
 # information: a new clone (as CI makes) reuses what an earlier one compiled.
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
 
-# A sanitised build tree: optimised with debug information, so the reports point at lines; no
-# benchmarks, which the tests do not run. The flags are given on every run, so a tree configured
-# with other flags (an earlier version of this script) is brought up to date.
+# A sanitised build tree: -O1 with line tables (-g1), as the sanitizers' own documentation
+# advises: the reports point at lines, and JUCE's big sources compile in about half the time that
+# -O2 with full debug information takes. No benchmarks, which the tests do not run. The flags are
+# given on every run, so a tree configured with other flags (an earlier version of this script) is
+# brought up to date.
 configure_sanitized()
 {
     local dir=$1 flags=$2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
         -DCMAKE_MODULE_LINKER_FLAGS="$flags" \

@@ -30,16 +30,17 @@ build_dir=build-fuzz
 targets=(state_block preset_file host_calls)
 
 # Coverage instrumentation and both sanitizers on every object; libFuzzer itself (and its main) is
-# linked into the target executables only (fuzz/CMakeLists.txt). Optimised with debug
-# information, so the reports point at lines.
+# linked into the target executables only (fuzz/CMakeLists.txt). -O1 with line tables only, the
+# flags libFuzzer's documentation and the big fuzzing services use: the reports point at lines.
+# The flags are given on every run, so a tree configured with other flags is brought up to date.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DQUORVEL2_BUILD_TESTS=OFF -DQUORVEL2_BUILD_BENCHMARKS=OFF -DQUORVEL2_BUILD_FUZZERS=ON
-fi
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+    -DQUORVEL2_BUILD_TESTS=OFF -DQUORVEL2_BUILD_BENCHMARKS=OFF -DQUORVEL2_BUILD_FUZZERS=ON
 
 # The build runs a sanitised program too (the artwork generator), so the options hold from here on.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
